@@ -1,0 +1,30 @@
+#include "clock.h"
+
+namespace bw {
+
+Clock::~Clock() = default;
+
+namespace {
+
+class SystemClock final : public Clock
+{
+public:
+    QDateTime now() const override { return QDateTime::currentDateTime(); }
+};
+
+const SystemClock g_system;
+const Clock *g_clock = nullptr;
+
+} // namespace
+
+const Clock &clock()
+{
+    return g_clock ? *g_clock : g_system;
+}
+
+void setClock(const Clock *c)
+{
+    g_clock = c;
+}
+
+} // namespace bw
