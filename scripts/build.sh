@@ -5,6 +5,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BANDWATCH_BUILD_DIR:-$root/build}
 "$root/scripts/install-deps.sh"
 launcher=()
-command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+if command -v ccache >/dev/null; then
+    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    # Lets checkouts in different folders share cached objects.
+    export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=1
+fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" "$@" >/dev/null
 cmake --build "$build" -j "$(nproc)"

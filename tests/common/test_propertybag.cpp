@@ -35,7 +35,8 @@ TEST(PropertyBag, TextRoundTripKeepsTypesAndAwkwardText)
     bag.writeProperty(QStringLiteral("u"), 0xFFFFFFFFu);
     bag.writeProperty(QStringLiteral("f"), 55.5f);
     bag.writeProperty(QStringLiteral("d"), 10000000.25);
-    bag.writeProperty(QStringLiteral("s"), QStringLiteral("tab\there\nnew\\line") + QChar(0));
+    bag.writeProperty(QStringLiteral("s"),
+                      QString(QStringLiteral("tab\there\nnew\\line") + QChar(0)));
     bag.writeProperty(QStringLiteral("p"), QByteArray("\x89PNG\0\x01", 6));
 
     PropertyBag back;
@@ -53,11 +54,8 @@ TEST(PropertyBag, MalformedTextIsRejectedWholeWithItsLine)
         const char *text;
         int line;
     } cases[] = {
-        {"a\tint\t1\nb\tint\tx\n", 2},
-        {"a\tbool\tyes\n", 1},
-        {"a\tint\n", 1},
-        {"a\tcolour\t1\n", 1},
-        {"a\tstring\tbad\\q\n", 1},
+        {"a\tint\t1\nb\tint\tx\n", 2}, {"a\tbool\tyes\n", 1},      {"a\tint\n", 1},
+        {"a\tcolour\t1\n", 1},         {"a\tstring\tbad\\q\n", 1},
     };
     for (const auto &c : cases) {
         int line = 0;
