@@ -30,7 +30,6 @@ namespace bw {
 class ctlTabs;
 class Downloader;
 class frmResult;
-class PortalSession;
 
 // The start window: the login details and choices, the check command in portal and cache mode,
 // the browser the portal is walked in, and the hand-over of the rows to the report.
@@ -147,7 +146,6 @@ private:
     QTimer *Timer1 = nullptr;
     Downloader *Downloader1 = nullptr;
 
-    std::unique_ptr<PortalSession> m_portal;
     DocumentFiles m_documents;
     QPointer<frmResult> m_result;
 };
