@@ -6,7 +6,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTimer>
+#include <QIcon>
 
 int main(int argc, char **argv)
 {
@@ -28,8 +28,8 @@ int main(int argc, char **argv)
     const QByteArray report = qgetenv("BANDWATCH_STARTUP_REPORT");
     if (!report.isEmpty())
         window.installEventFilter(new bw::StartupTiming(sinceStart, report == "quit", &window));
+    window.createBrowsersWhenShown();
     window.show();
-    QTimer::singleShot(0, &window, [&window] { window.createBrowsers(); });
 
     const int rc = QApplication::exec();
     bw::setMessageSink(nullptr);

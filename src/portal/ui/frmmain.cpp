@@ -16,6 +16,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QFrame>
@@ -358,6 +359,15 @@ void frmMain::showEvent(QShowEvent *event)
     layoutControls();
 }
 
+void frmMain::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    if (m_createBrowsersWhenShown) {
+        m_createBrowsersWhenShown = false;
+        QTimer::singleShot(0, this, &frmMain::createBrowsers);
+    }
+}
+
 void frmMain::ctlTabs1_TabClick(int /*oldTab*/, int newTab)
 {
     chkEnableCache->setVisible(newTab != 2);
@@ -578,8 +588,16 @@ void frmMain::startCacheCheck()
 
 void frmMain::LoadCacheFileList()
 {
+    const QString folder = cacheFolder();
     cmbCacheFiles->clear();
-    cmbCacheFiles->addItems(cacheEntries(cacheFolder()));
+    const QFileInfo info(folder);
+    if (!info.isDir() || !info.isReadable()) {
+        showMessage(u"The cache folder "_s + QDir::toNativeSeparators(folder)
+                        + u" cannot be read."_s,
+                    MsgIcon::None, QString(), MsgButtons::Ok);
+        return;
+    }
+    cmbCacheFiles->addItems(cacheEntries(folder));
     if (cmbCacheFiles->count() > 0)
         cmbCacheFiles->setCurrentIndex(cmbCacheFiles->count() - 1);
 }

@@ -70,8 +70,11 @@ public:
     frmResult &resultWindow();
     // The portal browser, created on first use (the window shows before it exists).
     QWebEngineView &portalBrowser();
-    // Creates the browsers now; the program calls it once the window is on screen.
+    // Creates the browsers now.
     void createBrowsers();
+    // Creates them right after the window's first paint, so that starting the web engine does
+    // not hold the window back (the program's start-up).
+    void createBrowsersWhenShown() { m_createBrowsersWhenShown = true; }
 
     // Settings: applied when the window is constructed, saved when it closes.
     void loadSettings();
@@ -86,6 +89,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void buildControls();
@@ -112,6 +116,7 @@ private:
 
     std::unique_ptr<QSettings> m_settings;
     bool m_loadedOk = false;
+    bool m_createBrowsersWhenShown = false;
 
     // Controls, named as the program's documentation names them.
     ctlTabs *ctlTabs1 = nullptr;
