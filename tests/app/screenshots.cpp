@@ -59,7 +59,9 @@ int main(int argc, char **argv)
     QDir().mkpath(folder);
 
     QTemporaryDir home;
+    // Settings and cache files of the run stay in a scratch folder.
     qputenv("XDG_DATA_HOME", home.filePath(u"data"_s).toUtf8());
+    qputenv("XDG_CONFIG_HOME", home.filePath(u"config"_s).toUtf8());
     bw::MessageRecorder messages;
     bw::setMessageSink(&messages);
 
