@@ -509,6 +509,8 @@ void ctlTabs::paintEvent(QPaintEvent *)
                 QStyleOptionFocusRect option;
                 option.initFrom(this);
                 option.rect = full.shrunk(2).toQRect();
+                // Some styles draw focus only after keyboard navigation; the host asked for it.
+                option.state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;
                 option.backgroundColor = tabColorActive;
                 style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &p, this);
             }
