@@ -343,7 +343,7 @@ TEST_F(MainWindowTest, EntriesChoicesAndPlaceComeBack)
         child<QComboBox>(*w, u"cmbSelfcaresite"_s)->setCurrentIndex(1);
         w->displayFields().mlngColorMixed = 0x00336699;
         w->setGeometry(120, 140, 700, 640);
-        place = w->geometry();
+        place = QRect(w->pos(), w->size()); // frame position, inner size
         w->close();
     }
     EXPECT_TRUE(stored(u"txtPasswordnew"_s).startsWith(QString(4, QChar(0))));

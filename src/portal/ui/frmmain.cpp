@@ -624,9 +624,7 @@ void frmMain::ShowOutput()
     WriteOutput();
     frmResult &result = resultWindow();
     result.LoadCombo();
-    result.blnSettingUp = true;
-    result.setUpOptions(m_display, m_glngPlanType);
-    result.blnSettingUp = false;
+    result.setUpOptions(); // with blnSettingUp true, so that no handler rebuilds the report
     Q_EMIT reportReady();
     result.exec();
     if (chkEnableCache->isChecked() && ctlTabs1->SelectedTab() != 2)

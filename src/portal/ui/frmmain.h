@@ -7,6 +7,7 @@
 #include "reporthost.h"
 
 #include <QPointer>
+#include <QSettings>
 #include <QString>
 #include <QWidget>
 
@@ -21,7 +22,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QSettings;
 class QTimer;
 class QWebEngineView;
 
