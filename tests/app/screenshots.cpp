@@ -37,10 +37,9 @@ void wait(int ms)
 bool save(QWidget &window, const QString &path)
 {
     // The whole window as the screen shows it (browser contents included).
-    QPixmap shot = window.screen()->grabWindow(0, window.frameGeometry().x(),
-                                               window.frameGeometry().y(),
-                                               window.frameGeometry().width(),
-                                               window.frameGeometry().height());
+    QPixmap shot = window.screen()->grabWindow(
+        0, window.frameGeometry().x(), window.frameGeometry().y(), window.frameGeometry().width(),
+        window.frameGeometry().height());
     if (shot.isNull())
         shot = window.grab();
     const bool ok = shot.save(path);
