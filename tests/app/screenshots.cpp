@@ -79,6 +79,8 @@ int main(int argc, char **argv)
     window.findChild<QLineEdit *>(u"txtPassword"_s)->setText(u"demo123"_s);
     window.findChild<QLineEdit *>(u"txtPhoneNumber"_s)->setText(u"04712345678"_s);
     window.findChild<QCheckBox *>(u"chkEnableCache"_s)->setChecked(true);
+    // The night-unlimited plan shows all three row colours.
+    window.findChild<QComboBox *>(u"cmbPlanType"_s)->setCurrentIndex(1);
     wait(1500);
     bool ok = save(window, folder + u"/main-window.png"_s);
 
