@@ -6,6 +6,7 @@
 #include "ctltabs.h"
 #include "frmmain.h"
 #include "frmresult.h"
+#include "mainwindowtext.h"
 #include "portalsim.h"
 #include "testsupport.h"
 
@@ -161,6 +162,28 @@ TEST(EndToEnd, PortalCheckThenTheSameMonthFromTheCache)
     EXPECT_TRUE(QFileInfo::exists(cacheFolder() + u"2009-03-unbilled-demo.cache2"_s));
     EXPECT_EQ(window.findChild<ctlTabs *>(u"ctlPasswordVersion"_s)->SelectedTab(), 1);
     EXPECT_TRUE(test::recorder().isEmpty()) << test::recorder().texts().join(u'|').toStdString();
+
+    // A check stopped by its site prompt while an earlier one still walks the portal: the
+    // earlier walk neither reports nor writes a cache file with the emptied fields.
+    const QString cacheFile = cacheFolder() + u"2009-03-unbilled-demo.cache2"_s;
+    const QString cached = ReadFileData(cacheFile, true);
+    int reports = 0;
+    auto counting = QObject::connect(&window, &frmMain::reportReady, &window, [&] {
+        ++reports;
+        QTimer::singleShot(0, &window, [&] { window.resultWindow().reject(); });
+    });
+    QTest::mouseClick(window.findChild<QPushButton *>(u"cmdCalculate"_s), Qt::LeftButton);
+    QTest::qWait(300);
+    site->setCurrentIndex(-1);
+    QTest::mouseClick(window.findChild<QPushButton *>(u"cmdCalculate"_s), Qt::LeftButton);
+    QTest::qWait(4000);
+    EXPECT_EQ(reports, 0);
+    EXPECT_EQ(test::recorder().texts().join(u" | "_s), selectSiteMessage());
+    EXPECT_EQ(QDir(cacheFolder()).entryList(QDir::Files).join(u", "_s).toStdString(),
+              "2009-03-unbilled-demo.cache2");
+    EXPECT_EQ(ReadFileData(cacheFile, true), cached);
+    QObject::disconnect(counting);
+    test::recorder().clear();
 
     // The same month again, from the cache, with the portal gone.
     sim.reset();

@@ -547,6 +547,8 @@ void frmMain::closeEvent(QCloseEvent *event)
 
 void frmMain::cmdCalculate_Click()
 {
+    abandonPortalWalk();
+    Timer1->stop(); // a report still pending belongs to the check that is being replaced
     m_check.mstrRows.clear();
     m_check.mstrMonthKey.clear();
     m_check.mstrUserName.clear();
@@ -590,8 +592,23 @@ void frmMain::startPortalCheck(const QString &host)
     portalWalk().start(host);
 }
 
+// A new check empties the fields that a walk still under way works on: left running, the walk
+// would go on adding log rows to the new check's fields and, at its end, write a cache file
+// without the rows it had read from it. So its state leaves the walk's range (no page-complete
+// event acts any more) and answers still on their way to the log reader are dropped; a portal
+// check then starts afresh, a cache check blanks the portal page.
+void frmMain::abandonPortalWalk()
+{
+    if (!m_walk)
+        return;
+    m_walk->reader().reset();
+    m_check.mlngPageState = kNoWalk;
+}
+
 void frmMain::startCacheCheck()
 {
+    if (m_portalDocument)
+        m_portalDocument->Navigate(u"about:blank"_s);
     if (cmbCacheFiles->currentIndex() < 0) {
         showMessage(u"Select one cache file to create report"_s, MsgIcon::Information);
         cmbCacheFiles->setFocus();

@@ -109,10 +109,14 @@ private:
     void startPortalCheck(const QString &host);
     PortalInputs portalInputs() const;
     void startCacheCheck();
+    void abandonPortalWalk();
     void blankResultBrowser();
     QWebEngineView &scratchBrowser();
     double dotsPerInch() const;
     int px(double twips) const;
+
+    // mlngPageState while no portal walk runs (outside the walk's states 0 to 5).
+    static constexpr qint32 kNoWalk = -1;
 
     // Shared fields.
     CheckFields m_check;
