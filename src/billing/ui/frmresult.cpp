@@ -651,7 +651,7 @@ void frmResult::Form_Load()
     {
         const std::unique_ptr<QSettings> store = openSettingsStore();
         for (neb *box : {nebBandWidthLimit, nebPlanCharge, nebRsPerMB}) {
-            const QString current = shortestNumber(box->Value());
+            const QString current = numberText(box->Value());
             bool ok = false;
             const double stored = readSetting(*store, box->objectName(), current).toDouble(&ok);
             if (ok) {
@@ -670,7 +670,7 @@ void frmResult::Unload()
     const std::unique_ptr<QSettings> store = openSettingsStore();
     writeSetting(*store, QStringLiteral("Plan3"), QString::number(cmbPlans->currentIndex()));
     for (neb *box : {nebBandWidthLimit, nebPlanCharge, nebRsPerMB})
-        writeSetting(*store, box->objectName(), shortestNumber(box->Value()));
+        writeSetting(*store, box->objectName(), numberText(box->Value()));
     store->sync();
     // The office-style chart belongs to one showing of the window.
     if (m_officeChart)
