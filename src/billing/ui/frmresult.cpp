@@ -568,11 +568,13 @@ void frmResult::layoutControls()
           fraNightUnlimited->sizeHint().height());
 
     // Tab frames: inside the tab strip's page, 300 narrower and 350 lower than the strip.
+    // A frame never reaches past the page's raised edge.
     const QRect page = ctlTabs1->pageRect();
+    const int frameTop = page.top() + px(100);
     const int frameWidth = ctlTabs1->width() - px(300);
-    const int frameHeight = ctlTabs1->height() - px(350);
+    const int frameHeight = std::min(ctlTabs1->height() - px(350), page.bottom() - frameTop - 2);
     for (QFrame *f : {fraReport, fraChart, fraSummary})
-        place(f, px(150), page.top() + px(100), frameWidth, frameHeight);
+        place(f, px(150), frameTop, frameWidth, frameHeight);
 
     // Chart frame.
     {
