@@ -16,12 +16,15 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QWebEngineView>
 
 #include <gtest/gtest.h>
 
@@ -418,6 +421,46 @@ TEST_F(ResultWindow, ChartTypeTwoDrawsStackedSeriesInTheirColours)
     window->refreshCharts();
     EXPECT_EQ(chart->categories(), QStringList{QStringLiteral("07")});
     EXPECT_EQ(chart->seriesValues(QStringLiteral("Free")), QList<double>{2.0});
+}
+
+TEST_F(ResultWindow, SwitchingBackAfterARebuildUnderChartTypeTwoShowsTheNewData)
+{
+    frmResult::setChartServerAvailable(false);
+    auto window = open();
+    window->show();
+    window->refreshCharts();
+    chooseChartType(*window, 1);
+    host.fields.mstrChartDataAvg = crlf({"\t07\tAvg", "NonFree\t1.00\t1"});
+    window->refreshCharts(); // the next report, built while chart type 2 is chosen
+    chooseChartType(*window, 0);
+    ASSERT_EQ(window->builtInChart()->columnCount(), 2);
+    EXPECT_EQ(window->builtInChart()->items()[0]->XAxisDescription, QStringLiteral("07"));
+}
+
+TEST_F(ResultWindow, ReportDocumentAboveTwoMegabytesLoads)
+{
+    auto window = open();
+    QString rows;
+    const QString row = QStringLiteral("<TR class=\"nonfree\"><TD>05-03-2009 10:00:00</TD>"
+                                       "<TD>05-03-2009 11:00:00</TD><TD>10</TD><TD>90</TD>"
+                                       "<TD>100</TD><TD>100</TD></TR>");
+    while (rows.size() < 3 * 1024 * 1024)
+        rows += row;
+    const QString document = QStringLiteral("<html><head><title>big</title></head><body><table>"
+                                            "<tr><td>s</td></tr></table><table>") +
+                             rows + QStringLiteral("</table></body></html>");
+    bool loaded = false;
+    QEventLoop loop;
+    QObject::connect(window->WebBrowser1, &QWebEngineView::loadFinished, &loop, [&](bool ok) {
+        loaded = ok;
+        loop.quit();
+    });
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    window->setReportDocument(document);
+    loop.exec();
+    EXPECT_TRUE(loaded);
+    EXPECT_EQ(window->WebBrowser1->title(), QStringLiteral("big"));
+    EXPECT_EQ(window->reportDocument().size(), document.size());
 }
 
 TEST_F(ResultWindow, ChartEditableMarkerEnablesTheEditingMenu)

@@ -1122,6 +1122,9 @@ void frmResult::refreshCharts()
     if (f.ChartType == 1) {
         if (blnOLEChartReady && oleChartRunning())
             setOleChartData(f.mblnShowAverage ? f.mstrChartDataAvg : f.mstrChartData);
+        // The hidden built-in chart still shows the previous data: switching back to it must
+        // build it afresh.
+        blnChartInitialised = false;
         return;
     }
     blnChartInitialised = false;

@@ -69,7 +69,8 @@ public:
 
     // The chart refresh that ends a report build: under ChartType 1 the office-style chart
     // gets the data text chosen by mblnShowAverage (when it exists and runs); otherwise the
-    // built-in chart is rebuilt (blnChartInitialised cleared, UpdateGraphControl).
+    // built-in chart is rebuilt (blnChartInitialised cleared, UpdateGraphControl). Under
+    // ChartType 1 the built-in chart is marked stale too, so that switching back rebuilds it.
     void refreshCharts();
 
     // Sets the options from the main window's display fields and plan type while blnSettingUp
