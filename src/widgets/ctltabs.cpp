@@ -496,12 +496,16 @@ void ctlTabs::paintEvent(QPaintEvent *)
 
     const TabGeometry g = geometryNow();
     const TabRect page = g.pageRect();
-    p.fillRect(page.toQRect(), tabColorActive);
-    drawRaisedInnerEdge(p, page, AllSides, pal);
+    if (page.width() > 0 && page.height() > 0) {
+        p.fillRect(page.toQRect(), tabColorActive);
+        drawRaisedInnerEdge(p, page, AllSides, pal);
+    }
 
     for (int i = 1; i <= m_tabs; ++i) {
         const TabRect full = g.tabRect(i);
         const bool selected = i == m_selectedTab;
+        if (full.width() <= 2 || full.height() <= 2 || !full.toQRect().intersects(rect()))
+            continue;
         if (selected) {
             p.fillRect(full.toQRect(), tabColorActive);
             drawRaisedInnerEdge(p, full, g.selectedTabEdges(), pal);

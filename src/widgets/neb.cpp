@@ -256,9 +256,27 @@ void neb::applyColors()
 void neb::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    // System colours follow the theme.
-    if (event->type() == QEvent::PaletteChange)
+    switch (event->type()) {
+    case QEvent::PaletteChange: // system colours follow the theme
         applyColors();
+        break;
+    case QEvent::FontChange:
+        mark(QStringLiteral("Font"));
+        break;
+    case QEvent::EnabledChange:
+        mark(QStringLiteral("Enabled"));
+        break;
+    default:
+        break;
+    }
+}
+
+bool neb::event(QEvent *event)
+{
+    // Tooltip changes do not reach changeEvent.
+    if (event->type() == QEvent::ToolTipChange)
+        mark(QStringLiteral("ToolTipText"));
+    return QWidget::event(event);
 }
 
 void neb::onTextChanged(const QString &text)

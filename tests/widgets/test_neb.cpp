@@ -301,3 +301,22 @@ TEST_F(NebTest, SavedFormRoundTrips)
     EXPECT_TRUE(c.EnableEnterKey());
     EXPECT_TRUE(bw::test::recorder().isEmpty());
 }
+
+TEST_F(NebTest, AcceptedWritesAreMarkedForTheSavedForm)
+{
+    neb box;
+    QStringList marks;
+    QObject::connect(&box, &neb::PropertyChanged, [&](const QString &name) { marks << name; });
+    box.setIntegerSize(13); // refused: not marked
+    bw::test::recorder().clear();
+    box.setIntegerSize(6);
+    box.setValue(5);
+    box.setEnabled(false);
+    box.setToolTip(QStringLiteral("tip"));
+    QFont f = box.font();
+    f.setPointSize(f.pointSize() + 3);
+    box.setFont(f);
+    EXPECT_EQ(marks, (QStringList{QStringLiteral("IntegerSize"), QStringLiteral("Value"),
+                                  QStringLiteral("Enabled"), QStringLiteral("ToolTipText"),
+                                  QStringLiteral("Font")}));
+}
