@@ -41,13 +41,13 @@ void drawRaisedInnerEdge(QPainter &p, const TabRect &r, unsigned sides, const QP
     const int y0 = r.top;
     const int x1 = r.right - 1;
     const int y1 = r.bottom - 1;
-    if (sides & SideLeft)
+    if (sides & TabSideLeft)
         p.fillRect(QRect(x0, y0, 1, r.height()), light);
-    if (sides & SideTop)
+    if (sides & TabSideTop)
         p.fillRect(QRect(x0, y0, r.width(), 1), light);
-    if (sides & SideRight)
+    if (sides & TabSideRight)
         p.fillRect(QRect(x1, y0, 1, r.height()), shadow);
-    if (sides & SideBottom)
+    if (sides & TabSideBottom)
         p.fillRect(QRect(x0, y1, r.width(), 1), shadow);
 }
 
@@ -498,7 +498,7 @@ void ctlTabs::paintEvent(QPaintEvent *)
     const TabRect page = g.pageRect();
     if (page.width() > 0 && page.height() > 0) {
         p.fillRect(page.toQRect(), tabColorActive);
-        drawRaisedInnerEdge(p, page, AllSides, pal);
+        drawRaisedInnerEdge(p, page, TabSideAll, pal);
     }
 
     for (int i = 1; i <= m_tabs; ++i) {
