@@ -320,3 +320,16 @@ TEST_F(NebTest, AcceptedWritesAreMarkedForTheSavedForm)
                                   QStringLiteral("Enabled"), QStringLiteral("ToolTipText"),
                                   QStringLiteral("Font")}));
 }
+
+TEST_F(NebTest, ControlCombinationsTypeNothingButShortcutsWork)
+{
+    neb box;
+    box.setValue(12);
+    box.txtNeb()->selectAll();
+    QTest::keyClick(box.txtNeb(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("12.00"));
+    box.txtNeb()->setCursorPosition(2);
+    QTest::keyClick(box.txtNeb(), Qt::Key_Period, Qt::ControlModifier);
+    QTest::keyClick(box.txtNeb(), Qt::Key_5, Qt::ControlModifier);
+    EXPECT_EQ(box.text(), QStringLiteral("12.00"));
+}
