@@ -328,17 +328,19 @@ void ctlTabs::showSelectedFrame()
 {
     pruneFrames();
     const QString wanted = TabFrame();
-    // Hide first, then show, so that the page never holds two frames at once.
-    QWidget *shown = nullptr;
+    const auto matches = [&wanted](const Frame &f) {
+        return !wanted.isEmpty() && f.name == wanted;
+    };
+    // Hide first, then show, so that the page never holds two pages at once.
     for (const Frame &f : m_frames) {
-        if (!wanted.isEmpty() && f.name == wanted)
-            shown = f.widget;
-        else
+        if (!matches(f))
             f.widget->setVisible(false);
     }
-    if (shown) {
-        shown->setVisible(true);
-        shown->raise();
+    for (const Frame &f : m_frames) {
+        if (matches(f)) {
+            f.widget->setVisible(true);
+            f.widget->raise();
+        }
     }
 }
 
