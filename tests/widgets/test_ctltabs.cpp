@@ -2,8 +2,11 @@
 #include "olecolor.h"
 #include "propertybag.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -310,4 +313,160 @@ TEST(ctlTabs, WritesMarkTheirSavedName)
                                   QStringLiteral("TABSELECTED"), QStringLiteral("TABCAPTION2"),
                                   QStringLiteral("TABFRAME2"), QStringLiteral("TABCOLORACTIVE"),
                                   QStringLiteral("ShowFrameBorder")}));
+}
+
+namespace {
+
+// A host window with a strip of three tabs, each showing a frame with a few controls.
+struct Sample
+{
+    QWidget host;
+    ctlTabs *tabs;
+
+    explicit Sample(int style)
+    {
+        host.resize(320, 200);
+        tabs = new ctlTabs(&host);
+        tabs->setGeometry(10, 10, 300, 180);
+        tabs->setTabs(3);
+        tabs->setStyle(style);
+        const QString names[] = {QStringLiteral("Report"), QStringLiteral("Chart"),
+                                 QStringLiteral("Summary")};
+        for (int i = 1; i <= 3; ++i) {
+            tabs->setTabCaption(i, names[i - 1]);
+            tabs->setTabFrameName(i, QStringLiteral("fra") + names[i - 1]);
+            auto *frame = new QFrame;
+            auto *label = new QLabel(QStringLiteral("Page: ") + names[i - 1], frame);
+            label->move(8, 8);
+            auto *edit = new QLineEdit(QStringLiteral("250.00"), frame);
+            edit->setGeometry(8, 34, 120, 24);
+            tabs->addFrame(frame, QStringLiteral("fra") + names[i - 1]);
+        }
+        tabs->setFitFramesToPage(true, 6);
+        tabs->setSelectedTab(1);
+    }
+};
+
+} // namespace
+
+TEST(ctlTabs, DrawsPageTabsAndCaptions)
+{
+    for (int style : {0, 4}) {
+        SCOPED_TRACE(style);
+        ctlTabs tabs;
+        QPalette pal = tabs.palette();
+        pal.setColor(QPalette::Window, QColor(0x20, 0x40, 0x60)); // the host's background
+        pal.setColor(QPalette::Button, QColor(0xE0, 0xE0, 0xE0));
+        pal.setColor(QPalette::Dark, QColor(0x80, 0x80, 0x80));
+        pal.setColor(QPalette::Light, QColor(0xFF, 0xFF, 0xFF));
+        pal.setColor(QPalette::ButtonText, QColor(0, 0, 0));
+        tabs.setPalette(pal);
+        tabs.setStyle(style);
+        tabs.resize(300, 200);
+        const QImage img = tabs.grab().toImage();
+        const auto at = [&img](int x, int y) {
+            return QColor(img.pixel(x, y));
+        };
+        const bw::TabGeometry g = tabs.geometryNow();
+        const bw::TabRect selected = g.tabRect(1);
+        const bw::TabRect inactive = g.drawnRect(2, 1);
+
+        EXPECT_EQ(at(150, 100), pal.color(QPalette::Button)); // page
+        EXPECT_EQ(at(299, 100), pal.color(QPalette::Dark));   // page's shadowed right edge
+        EXPECT_EQ(at(150, 199), pal.color(QPalette::Dark));   // and bottom edge
+        EXPECT_EQ(at(selected.left, selected.top + 5), pal.color(QPalette::Light));
+        EXPECT_EQ(at(inactive.left + 1, inactive.top + 1), pal.color(QPalette::Dark));
+        if (style == 0) {
+            EXPECT_EQ(at(150, 20), pal.color(QPalette::Light)); // page's top edge beside the tabs
+            EXPECT_EQ(at(35, 20), pal.color(QPalette::Button)); // selected tab joins the page
+            EXPECT_EQ(at(200, 5), pal.color(QPalette::Window)); // host background beside the tabs
+            EXPECT_EQ(at(100, 0), pal.color(QPalette::Window)); // inactive tabs stand lower
+        } else {
+            EXPECT_EQ(at(70, 100), pal.color(QPalette::Light)); // page's left edge below the tabs
+            EXPECT_EQ(at(70, 10), pal.color(QPalette::Button)); // selected tab joins the page
+            EXPECT_EQ(at(30, 150), pal.color(QPalette::Window));
+        }
+        // The captions are written: the selected tab holds text-coloured pixels, the inactive
+        // one light ones.
+        int dark = 0;
+        for (int y = selected.top + 2; y < selected.bottom - 2; ++y) {
+            for (int x = selected.left + 2; x < selected.right - 2; ++x)
+                dark += at(x, y).lightness() < 100;
+        }
+        EXPECT_GT(dark, 10);
+        int light = 0;
+        for (int y = inactive.top + 1; y < inactive.bottom - 1; ++y) {
+            for (int x = inactive.left + 1; x < inactive.right - 1; ++x)
+                light += at(x, y).lightness() > 200;
+        }
+        EXPECT_GT(light, 10);
+    }
+}
+
+TEST(ctlTabs, FocusRectangleShowsOnlyWhenAskedFor)
+{
+    for (bool useFocusRect : {false, true}) {
+        QWidget window;
+        auto *tabs = new ctlTabs(&window);
+        tabs->resize(300, 200);
+        tabs->setUseFocusRect(useFocusRect);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        tabs->clearFocus();
+        const QImage before = tabs->grab().toImage();
+        tabs->setFocus();
+        ASSERT_TRUE(tabs->hasFocus());
+        const QImage after = tabs->grab().toImage();
+        EXPECT_EQ(before != after, useFocusRect) << useFocusRect;
+    }
+}
+
+// Renders the strip in styles 0 and 4 side by side; written to $BANDWATCH_SHOT_DIR when set.
+TEST(ctlTabs, RendersStylesZeroAndFour)
+{
+    Sample top(0);
+    Sample left(4);
+    top.host.show();
+    left.host.show();
+    QImage out(660, 220, QImage::Format_RGB32);
+    out.fill(Qt::white);
+    {
+        QPainter p(&out);
+        p.drawPixmap(10, 10, top.host.grab());
+        p.drawPixmap(340, 10, left.host.grab());
+    }
+    EXPECT_FALSE(out.isNull());
+    const QByteArray dir = qgetenv("BANDWATCH_SHOT_DIR");
+    if (!dir.isEmpty()) {
+        ASSERT_TRUE(out.save(QString::fromLocal8Bit(dir) + QStringLiteral("/ctltabs-styles.png")));
+    }
+}
+
+TEST(ctlTabs, DegenerateSizesDrawAndHitTestSafely)
+{
+    struct Case
+    {
+        int tabsWidth;
+        int tabsHeight;
+        int tabs;
+        int style;
+        QSize control;
+    };
+    const Case cases[] = {
+        {0, 0, 2, 0, {300, 200}},   {-20, 20, 2, 1, {300, 200}}, {70, 20, 2, 0, {0, 0}},
+        {70, 20, 500, 3, {50, 30}}, {70, 400, 2, 6, {100, 100}}, {70, 20, 32767, 4, {300, 200}},
+    };
+    for (const Case &c : cases) {
+        ctlTabs tabs;
+        tabs.setTabsWidth(c.tabsWidth);
+        tabs.setTabsHeight(c.tabsHeight);
+        tabs.setTabs(c.tabs);
+        tabs.setStyle(c.style);
+        tabs.resize(c.control);
+        (void)tabs.grab();
+        QTest::mouseClick(&tabs, Qt::LeftButton, {}, QPoint(1, 1));
+        EXPECT_GE(tabs.SelectedTab(), 1);
+        EXPECT_LE(tabs.SelectedTab(), tabs.Tabs());
+    }
 }
