@@ -1,0 +1,37 @@
+// bandwatch: shows the main window and runs the event loop. The browsers are created once the
+// window is on screen, so that starting the web engine does not hold the window back.
+#include "frmmain.h"
+#include "messageboxsink.h"
+#include "startuptiming.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QIcon>
+
+int main(int argc, char **argv)
+{
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); // the web engine needs it
+    QApplication app(argc, argv);
+    // The settings file is named after the program: ~/.config/bandwatch/bandwatch.conf.
+    QApplication::setApplicationName(QStringLiteral("bandwatch"));
+    QApplication::setApplicationVersion(QStringLiteral(BANDWATCH_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("org.bandwatch.Bandwatch"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.bandwatch.Bandwatch")));
+
+    bw::MessageBoxSink messageBoxes;
+    bw::setMessageSink(&messageBoxes);
+
+    bw::frmMain window;
+    const QByteArray report = qgetenv("BANDWATCH_STARTUP_REPORT");
+    if (!report.isEmpty())
+        window.installEventFilter(new bw::StartupTiming(sinceStart, report == "quit", &window));
+    window.createBrowsersWhenShown();
+    window.show();
+
+    const int rc = QApplication::exec();
+    bw::setMessageSink(nullptr);
+    return rc;
+}

@@ -1,0 +1,655 @@
+#include "frmmain.h"
+
+#include "cachefiles.h"
+#include "ctltabs.h"
+#include "downloader.h"
+#include "frmresult.h"
+#include "mainwindowtext.h"
+#include "messages.h"
+#include "reportbuilder.h"
+#include "reporttemplate.h"
+#include "settingsstore.h"
+#include "waitcursor.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSettings>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+#include <optional>
+
+namespace bw {
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Layout measures of the window's design, in twips.
+constexpr double kTabs1Width = 9105, kTabs1Height = 8190;
+constexpr double kFraPasswordWidth = 9000, kFraPasswordHeight = 7740;
+constexpr double kPasswordVersionWidth = 8895, kPasswordVersionHeight = 7605;
+constexpr double kLoginInfoWidth = 8790, kLoginInfoHeight = 7215;
+constexpr double kUseCacheWidth = 7950, kUseCacheHeight = 5790;
+constexpr double kBrowserWidth = 7425, kBrowserHeight = 4320;
+constexpr int kTabWidthPx = 116, kTabHeightPx = 22;
+
+template <typename W>
+W *named(W *widget, const QString &name)
+{
+    widget->setObjectName(name);
+    return widget;
+}
+
+QLabel *linkLabel(const QString &text, const QString &name, QWidget *parent)
+{
+    auto *label = named(new QLabel(parent), name);
+    label->setText(u"<a href=\"#\">"_s + text.toHtmlEscaped() + u"</a>"_s);
+    label->setTextFormat(Qt::RichText);
+    label->setCursor(Qt::PointingHandCursor);
+    return label;
+}
+
+} // namespace
+
+frmMain::frmMain(std::unique_ptr<QSettings> settings, QWidget *parent)
+    : QWidget(parent)
+    , m_settings(settings ? std::move(settings) : openSettingsStore())
+{
+    setObjectName(u"frmMain"_s);
+    setWindowTitle(mainWindowTitle());
+    buildControls();
+
+    // The design size, centred on the screen until the stored place says otherwise.
+    resize(px(kTabs1Width + 250), px(kTabs1Height + 750));
+    if (const QScreen *s = screen()) {
+        const QRect area = s->availableGeometry();
+        move(area.center() - QPoint(width() / 2, height() / 2));
+    }
+
+    // Start-up, in order. The portal browser is created once the window is on screen, blank and
+    // without dialogs of its own (createBrowsers).
+    cmbBilled->setCurrentIndex(0);
+    loadSettings();
+    if (!m_loadedOk)
+        return; // the message has been shown; the rest of the start-up is skipped
+    blankResultBrowser();
+    lblPasswordWarning->setText(passwordWarningText());
+    LoadCacheFileList();
+}
+
+frmMain::~frmMain() = default;
+
+double frmMain::dotsPerInch() const
+{
+    const QScreen *s = screen();
+    return s ? s->logicalDotsPerInch() : 96.0;
+}
+
+int frmMain::px(double twips) const
+{
+    return twipsToPixels(twips, dotsPerInch());
+}
+
+void frmMain::buildControls()
+{
+    ctlTabs1 = named(new ctlTabs(this), u"ctlTabs1"_s);
+    ctlTabs1->setTabsWidth(kTabWidthPx);
+    ctlTabs1->setTabsHeight(kTabHeightPx);
+    ctlTabs1->setTabCaption(1, u"Login Details"_s);
+    ctlTabs1->setTabCaption(2, u"Use Cache Data"_s);
+    ctlTabs1->setTabFrameName(1, u"fraPassword"_s);
+    ctlTabs1->setTabFrameName(2, u"fraUseCacheData"_s);
+    ctlTabs1->setGeometry(4, 4, px(kTabs1Width), px(kTabs1Height));
+
+    fraPassword = named(new QFrame, u"fraPassword"_s);
+    ctlTabs1->addFrame(fraPassword);
+    fraPassword->setGeometry(3, kTabHeightPx + 3, px(kFraPasswordWidth), px(kFraPasswordHeight));
+
+    ctlPasswordVersion = named(new ctlTabs(fraPassword), u"ctlPasswordVersion"_s);
+    ctlPasswordVersion->setTabsWidth(kTabWidthPx);
+    ctlPasswordVersion->setTabsHeight(kTabHeightPx);
+    ctlPasswordVersion->setTabCaption(1, u"Login Info"_s);
+    ctlPasswordVersion->setTabCaption(2, u"Processing"_s);
+    ctlPasswordVersion->setTabFrameName(1, u"fraLoginInfo"_s);
+    ctlPasswordVersion->setTabFrameName(2, u"fraProcessing"_s);
+    ctlPasswordVersion->setGeometry(4, 4, px(kPasswordVersionWidth), px(kPasswordVersionHeight));
+
+    buildLoginInfo();
+    buildProcessing();
+    buildUseCacheData();
+
+    // Outside the tabs: visible on the login side only (TabClick), beside the tab captions.
+    chkEnableCache = named(new QCheckBox(u"Enable Cache"_s, this), u"chkEnableCache"_s);
+    Label12 = named(new QLabel(u"<a href=\"#\">?</a>"_s, this), u"Label12"_s);
+    Label12->setCursor(Qt::WhatsThisCursor);
+    Label12->setToolTip(u"What is the cache?"_s);
+    connect(Label12, &QLabel::linkActivated, this, [this] { Label12_Click(); });
+
+    Timer1 = named(new QTimer(this), u"Timer1"_s);
+    Timer1->setInterval(100);
+    connect(Timer1, &QTimer::timeout, this, &frmMain::Timer1_Timer);
+
+    Downloader1 = named(new Downloader(this), u"Downloader1"_s);
+
+    connect(ctlTabs1, &ctlTabs::TabClick, this, &frmMain::ctlTabs1_TabClick);
+    ctlTabs1->setSelectedTab(1);
+    ctlPasswordVersion->setSelectedTab(1);
+}
+
+void frmMain::buildLoginInfo()
+{
+    fraLoginInfo = named(new QFrame, u"fraLoginInfo"_s);
+    ctlPasswordVersion->addFrame(fraLoginInfo);
+    fraLoginInfo->setGeometry(3, kTabHeightPx + 3, px(kLoginInfoWidth), px(kLoginInfoHeight));
+
+    auto *grid = new QGridLayout(fraLoginInfo);
+    grid->setContentsMargins(18, 14, 18, 10);
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(7);
+    int row = 0;
+    const auto caption = [&](const QString &text, QWidget *buddy) {
+        auto *label = new QLabel(text, fraLoginInfo);
+        label->setBuddy(buddy);
+        grid->addWidget(label, row, 0);
+    };
+
+    cmbSelfcaresite = named(new QComboBox(fraLoginInfo), u"cmbSelfcaresite"_s);
+    cmbSelfcaresite->addItems(selfcareHosts());
+    cmbSelfcaresite->setCurrentIndex(-1);
+    caption(u"Selfcare Portal"_s, cmbSelfcaresite);
+    grid->addWidget(cmbSelfcaresite, row++, 1, 1, 2);
+
+    txtUserName = named(new QLineEdit(fraLoginInfo), u"txtUserName"_s);
+    caption(u"User ID"_s, txtUserName);
+    grid->addWidget(txtUserName, row++, 1);
+
+    txtPassword = named(new QLineEdit(fraLoginInfo), u"txtPassword"_s);
+    txtPassword->setEchoMode(QLineEdit::Password);
+    caption(u"Password"_s, txtPassword);
+    grid->addWidget(txtPassword, row, 1);
+    chkSavePassword = named(new QCheckBox(u"Remember password"_s, fraLoginInfo),
+                            u"chkSavePassword"_s);
+    grid->addWidget(chkSavePassword, row++, 2);
+
+    auto *register_ = new QLabel(
+        u"For getting user id and password, register at Telvanta selfcare portal"_s, fraLoginInfo);
+    register_->setWordWrap(true);
+    grid->addWidget(register_, row++, 1, 1, 2);
+
+    cmbPlanType = named(new QComboBox(fraLoginInfo), u"cmbPlanType"_s);
+    cmbPlanType->addItems({u"Limited Bandwidth"_s, u"Limited Bandwidth with Night Unlimited"_s,
+                           u"Unlimited Bandwidth"_s});
+    cmbPlanType->setCurrentIndex(0);
+    caption(u"Plan type"_s, cmbPlanType);
+    grid->addWidget(cmbPlanType, row, 1);
+    lblPlans = linkLabel(u"Telvanta plans"_s, u"lblPlans"_s, fraLoginInfo);
+    connect(lblPlans, &QLabel::linkActivated, this, [this] { L2N(plansAddress()); });
+    grid->addWidget(lblPlans, row++, 2);
+
+    txtPhoneNumber = named(new QLineEdit(fraLoginInfo), u"txtPhoneNumber"_s);
+    caption(u"Phone number"_s, txtPhoneNumber);
+    grid->addWidget(txtPhoneNumber, row, 1);
+    auto *phoneHint = new QLabel(
+        u"Broadband linked phone if you have more than one phone connection"_s, fraLoginInfo);
+    phoneHint->setWordWrap(true);
+    grid->addWidget(phoneHint, row++, 2);
+
+    auto *checkRow = new QHBoxLayout;
+    m_billedGroup = new QButtonGroup(this);
+    optBilledType[0] = named(new QRadioButton(u"Unbilled usage"_s, fraLoginInfo),
+                             u"optBilledType_0"_s);
+    optBilledType[1] = named(new QRadioButton(u"Billed usage"_s, fraLoginInfo),
+                             u"optBilledType_1"_s);
+    m_billedGroup->addButton(optBilledType[0], 0);
+    m_billedGroup->addButton(optBilledType[1], 1);
+    optBilledType[0]->setChecked(true);
+    connect(m_billedGroup, &QButtonGroup::idClicked, this, &frmMain::optBilledType_Click);
+    cmbBilled = named(new QComboBox(fraLoginInfo), u"cmbBilled"_s);
+    cmbBilled->addItem(u"Billed 1 - Latest"_s);
+    for (int i = 2; i <= 9; ++i)
+        cmbBilled->addItem(u"Billed "_s + QString::number(i));
+    cmbBilled->addItem(u"Billed 10 - oldest"_s);
+    cmbBilled->setEnabled(false);
+    checkRow->addWidget(optBilledType[0]);
+    checkRow->addWidget(optBilledType[1]);
+    checkRow->addWidget(cmbBilled, 1);
+    grid->addWidget(new QLabel(u"Check"_s, fraLoginInfo), row, 0);
+    grid->addLayout(checkRow, row++, 1, 1, 2);
+
+    auto *buttons = new QHBoxLayout;
+    cmdCalculate = named(new QPushButton(u"Check Bandwidth Usage"_s, fraLoginInfo),
+                         u"cmdCalculate"_s);
+    cmdCalculate->setDefault(true);
+    cmdClose = named(new QPushButton(u"&Close"_s, fraLoginInfo), u"cmdClose"_s);
+    connect(cmdCalculate, &QPushButton::clicked, this, &frmMain::cmdCalculate_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    buttons->addWidget(cmdCalculate);
+    buttons->addWidget(cmdClose);
+    buttons->addStretch();
+    grid->addLayout(buttons, row++, 1, 1, 2);
+
+    lblPasswordWarning = named(new QLabel(fraLoginInfo), u"lblPasswordWarning"_s);
+    lblPasswordWarning->setWordWrap(true);
+    lblPasswordWarning->setFrameShape(QFrame::StyledPanel);
+    lblPasswordWarning->setMargin(6);
+    lblPasswordWarning->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    grid->addWidget(lblPasswordWarning, row++, 0, 1, 3);
+    grid->setRowStretch(row - 1, 1);
+
+    lblWebsite = linkLabel(homePageAddress(), u"lblWebsite"_s, fraLoginInfo);
+    connect(lblWebsite, &QLabel::linkActivated, this, [this] { L2N(homePageAddress()); });
+    grid->addWidget(lblWebsite, row++, 0, 1, 3, Qt::AlignRight);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(2, 1);
+}
+
+void frmMain::buildProcessing()
+{
+    fraProcessing = named(new QFrame, u"fraProcessing"_s);
+    ctlPasswordVersion->addFrame(fraProcessing);
+    fraProcessing->setGeometry(3, kTabHeightPx + 3, px(kLoginInfoWidth), px(kLoginInfoHeight));
+    m_processingLabel = new QLabel(u"Here the processing of pages from zentrik site is shown."_s,
+                                   fraProcessing);
+    m_processingLabel->setGeometry(px(100), px(120), px(kLoginInfoWidth - 200), px(300));
+    // WebBrowser1 is created into this slot after the window is shown (createBrowsers).
+    m_browserSlot = new QWidget(fraProcessing);
+    m_browserSlot->setGeometry(px(100), px(450), px(kBrowserWidth), px(kBrowserHeight));
+}
+
+void frmMain::buildUseCacheData()
+{
+    fraUseCacheData = named(new QFrame, u"fraUseCacheData"_s);
+    ctlTabs1->addFrame(fraUseCacheData);
+    fraUseCacheData->setGeometry(0, kTabHeightPx + px(300), px(kUseCacheWidth),
+                                 px(kUseCacheHeight));
+    auto *box = new QVBoxLayout(fraUseCacheData);
+    box->setContentsMargins(20, 16, 20, 16);
+    box->setSpacing(10);
+    box->addWidget(new QLabel(u"Select the cache file to generate report"_s, fraUseCacheData));
+    cmbCacheFiles = named(new QComboBox(fraUseCacheData), u"cmbCacheFiles"_s);
+    box->addWidget(cmbCacheFiles);
+    auto *buttons = new QHBoxLayout;
+    cmdShowUsage = named(new QPushButton(u"Show Usage"_s, fraUseCacheData), u"cmdShowUsage"_s);
+    cmdClose1 = named(new QPushButton(u"&Close"_s, fraUseCacheData), u"cmdClose1"_s);
+    connect(cmdShowUsage, &QPushButton::clicked, this, &frmMain::cmdCalculate_Click);
+    connect(cmdClose1, &QPushButton::clicked, this, &QWidget::close);
+    buttons->addWidget(cmdShowUsage);
+    buttons->addWidget(cmdClose1);
+    buttons->addStretch();
+    box->addLayout(buttons);
+    auto *about = new QLabel(
+        u"If you have enabled 'Enable Cache'(in login details tab), your service records for "
+        "each month is stored as a local file. You can use this locally stored data(Cache) to "
+        "generate report, without logging on to Telvanta site. When cache is enabled, only "
+        "newer records are fetched when usage checking."_s,
+        fraUseCacheData);
+    about->setWordWrap(true);
+    box->addWidget(about);
+    box->addStretch();
+}
+
+// Sizes follow the window's outer size; a size that would come out negative is skipped.
+void frmMain::layoutControls()
+{
+    const double dpi = dotsPerInch();
+    const QSize outer = frameGeometry().size().isValid() && frameGeometry().width() > width()
+                            ? frameGeometry().size()
+                            : size();
+    const double W = pixelsToTwips(outer.width(), dpi);
+    const double H = pixelsToTwips(outer.height(), dpi);
+    const auto setSize = [&](QWidget *w, double widthTwips, double heightTwips) {
+        const int pw = widthTwips >= 0 ? px(widthTwips) : w->width();
+        const int ph = heightTwips >= 0 ? px(heightTwips) : w->height();
+        w->resize(pw, ph);
+    };
+    const auto twipsW = [&](const QWidget *w) { return pixelsToTwips(w->width(), dpi); };
+    const auto twipsH = [&](const QWidget *w) { return pixelsToTwips(w->height(), dpi); };
+
+    setSize(ctlTabs1, W - 250, H - 750);
+    setSize(fraPassword, W - 400, H - 1200);
+    setSize(ctlPasswordVersion, twipsW(fraPassword) - 125, twipsH(ctlTabs1) - 750);
+    const int loginLeft = (ctlPasswordVersion->width() - fraLoginInfo->width()) / 2;
+    fraLoginInfo->move(std::max(0, loginLeft), fraLoginInfo->y());
+    const int cacheLeft = (ctlPasswordVersion->width() - fraUseCacheData->width()) / 2;
+    fraUseCacheData->move(std::max(0, cacheLeft), fraUseCacheData->y());
+    setSize(fraProcessing, twipsW(fraPassword) - 300, twipsH(fraPassword) - 700);
+    setSize(m_browserSlot, twipsW(fraProcessing) - 200, twipsH(fraProcessing) - 600);
+    if (WebBrowser1)
+        WebBrowser1->resize(m_browserSlot->size());
+
+    // "Enable Cache" and its "?" sit in the tab band, right of the two captions.
+    const int x = ctlTabs1->x() + 2 * kTabWidthPx + 24;
+    chkEnableCache->adjustSize();
+    chkEnableCache->move(x, ctlTabs1->y() + (kTabHeightPx - chkEnableCache->height()) / 2);
+    Label12->adjustSize();
+    Label12->move(chkEnableCache->geometry().right() + 6,
+                  ctlTabs1->y() + (kTabHeightPx - Label12->height()) / 2);
+    chkEnableCache->raise();
+    Label12->raise();
+}
+
+void frmMain::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutControls();
+}
+
+void frmMain::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    layoutControls();
+}
+
+void frmMain::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    if (m_createBrowsersWhenShown) {
+        m_createBrowsersWhenShown = false;
+        QTimer::singleShot(0, this, &frmMain::createBrowsers);
+    }
+}
+
+void frmMain::ctlTabs1_TabClick(int /*oldTab*/, int newTab)
+{
+    chkEnableCache->setVisible(newTab != 2);
+    Label12->setVisible(newTab != 2);
+}
+
+void frmMain::optBilledType_Click(int index)
+{
+    cmbBilled->setEnabled(index == 1);
+}
+
+void frmMain::Label12_Click()
+{
+    showMessage(cacheExplanation(), MsgIcon::Information);
+}
+
+void frmMain::L2N(const QString &address)
+{
+    QDesktopServices::openUrl(QUrl(address));
+}
+
+void frmMain::createBrowsers()
+{
+    portalBrowser();
+}
+
+QWebEngineView &frmMain::portalBrowser()
+{
+    if (!WebBrowser1) {
+        WebBrowser1 = named(new QWebEngineView(m_browserSlot), u"WebBrowser1"_s);
+        WebBrowser1->resize(m_browserSlot->size());
+        WebBrowser1->show();
+        // TODO(portal): attach the walk and make the page silent.
+        WebBrowser1->setUrl(QUrl(u"about:blank"_s));
+    }
+    return *WebBrowser1;
+}
+
+frmResult &frmMain::resultWindow()
+{
+    if (!m_result)
+        m_result = new frmResult(*this, this);
+    return *m_result;
+}
+
+QWebEngineView &frmMain::scratchBrowser()
+{
+    if (!wbTemp) {
+        // Never shown: it only holds the rows as they came in.
+        wbTemp = named(new QWebEngineView(this), u"wbTemp"_s);
+        wbTemp->setGeometry(0, 0, 1, 1);
+        wbTemp->hide();
+        wbTemp->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+    }
+    return *wbTemp;
+}
+
+void frmMain::blankResultBrowser()
+{
+    // Until the browsers exist they are blank anyway.
+    if (m_result)
+        m_result->setReportDocument(QString());
+    if (wbTemp)
+        wbTemp->setUrl(QUrl(u"about:blank"_s));
+}
+
+void frmMain::loadSettings()
+{
+    StoredSettings v;
+    v.txtUserName = txtUserName->text();
+    v.txtPassword = txtPassword->text();
+    v.txtPhoneNumber = txtPhoneNumber->text();
+    v.chkSavePassword = chkSavePassword->isChecked() ? 1 : 0;
+    v.display = m_display;
+    v.mblnCachingEnabled = m_check.mblnCachingEnabled;
+    v.PlanType = cmbPlanType->currentIndex();
+    v.Selfcaresite = cmbSelfcaresite->currentIndex();
+    v.planTypeCount = cmbPlanType->count();
+    v.selfcaresiteCount = cmbSelfcaresite->count();
+    const double dpi = dotsPerInch();
+    v.Height = pixelsToTwips(height(), dpi);
+    v.Width = pixelsToTwips(width(), dpi);
+    v.Left = pixelsToTwips(x(), dpi);
+    v.Top = pixelsToTwips(y(), dpi);
+    v.SelectedTab = ctlTabs1->SelectedTab();
+
+    const SettingsLoad load = bw::loadSettings(*m_settings, v);
+
+    txtUserName->setText(v.txtUserName);
+    txtPassword->setText(v.txtPassword);
+    txtPhoneNumber->setText(v.txtPhoneNumber);
+    chkSavePassword->setChecked(v.chkSavePassword == 1);
+    m_display = v.display;
+    m_check.mblnCachingEnabled = v.mblnCachingEnabled;
+    cmbPlanType->setCurrentIndex(v.PlanType);
+    cmbSelfcaresite->setCurrentIndex(v.Selfcaresite);
+
+    // The stored place, brought back onto a screen when it would be out of reach.
+    QRect frame(twipsToPixels(v.Left, dpi), twipsToPixels(v.Top, dpi),
+                std::max(1, twipsToPixels(v.Width, dpi)),
+                std::max(1, twipsToPixels(v.Height, dpi)));
+    QList<QRect> areas;
+    for (const QScreen *s : QGuiApplication::screens())
+        areas.append(s->availableGeometry());
+    frame = keepOnScreen(frame, areas);
+    resize(frame.size());
+    move(frame.topLeft());
+
+    if (load.measuresLoaded())
+        chkEnableCache->setChecked(m_check.mblnCachingEnabled);
+    if (load.complete())
+        ctlTabs1->setSelectedTab(v.SelectedTab);
+
+    m_loadedOk = load.complete();
+    if (!m_loadedOk)
+        showError(load.error);
+}
+
+void frmMain::saveSettings()
+{
+    StoredSettings v;
+    v.txtUserName = txtUserName->text();
+    v.txtPassword = txtPassword->text();
+    v.txtPhoneNumber = txtPhoneNumber->text();
+    v.chkSavePassword = chkSavePassword->isChecked() ? 1 : 0;
+    v.display = m_display;
+    // The box as it is now, not the flag of the last check.
+    v.mblnCachingEnabled = chkEnableCache->isChecked();
+    v.SelectedTab = ctlTabs1->SelectedTab();
+    v.PlanType = cmbPlanType->currentIndex();
+    v.Selfcaresite = cmbSelfcaresite->currentIndex();
+    v.WindowState = isMaximized() ? 2 : 0;
+    const double dpi = dotsPerInch();
+    v.Height = pixelsToTwips(height(), dpi);
+    v.Width = pixelsToTwips(width(), dpi);
+    v.Left = pixelsToTwips(x(), dpi);
+    v.Top = pixelsToTwips(y(), dpi);
+    bw::saveSettings(*m_settings, v, isMinimized());
+}
+
+void frmMain::closeEvent(QCloseEvent *event)
+{
+    saveSettings();
+    if (m_result)
+        m_result->close();
+    event->accept();
+}
+
+void frmMain::cmdCalculate_Click()
+{
+    m_check.mstrRows.clear();
+    m_check.mstrMonthKey.clear();
+    m_check.mstrUserName.clear();
+    m_check.mstrCacheFile.clear();
+    m_check.mstrCachedRows.clear();
+    m_display.mstrChartData.clear();
+    m_display.mstrChartDataAvg.clear();
+    m_check.mblnCachingEnabled = chkEnableCache->isChecked();
+
+    blankResultBrowser();
+
+    m_glngPlanType = cmbPlanType->currentIndex();
+    if (m_glngPlanType == UnlimitedBandwidth) {
+        m_display.mblnExcludeFree = false;
+        m_display.mblnExcludeNonFree = false;
+        m_display.mblnExcludeMixed = false;
+    }
+
+    switch (ctlTabs1->SelectedTab()) {
+    case 1:
+        if (cmbSelfcaresite->currentIndex() < 0) {
+            showMessage(selectSiteMessage(), MsgIcon::Information,
+                        QLatin1String(kSelectSiteTitle));
+            cmbSelfcaresite->setFocus();
+            return;
+        }
+        startPortalCheck(cmbSelfcaresite->currentText());
+        break;
+    case 2:
+        startCacheCheck();
+        break;
+    default:
+        break;
+    }
+}
+
+void frmMain::startPortalCheck(const QString &host)
+{
+    ctlPasswordVersion->setSelectedTab(2);
+    m_check.mstrUserName = txtUserName->text();
+    m_check.mlngPageState = 0;
+    portalBrowser().setUrl(QUrl(u"http://"_s + host + u"/"_s));
+}
+
+void frmMain::startCacheCheck()
+{
+    if (cmbCacheFiles->currentIndex() < 0) {
+        showMessage(u"Select one cache file to create report"_s, MsgIcon::Information);
+        cmbCacheFiles->setFocus();
+        return;
+    }
+    const QString entry = cmbCacheFiles->currentText();
+    const QString path = cacheFolder() + entry + u".cache2"_s;
+    if (!QFileInfo(path).isFile()) {
+        showMessage(u"Selected cache file do not exist"_s, MsgIcon::Information);
+        cmbCacheFiles->setFocus();
+        return;
+    }
+    QString error;
+    m_check.mstrRows = ReadFileData(path, true, &error);
+    if (!error.isEmpty()) {
+        showError(error);
+        return;
+    }
+    m_check.mstrMonthKey = monthKeyOfCacheEntry(entry);
+    GrabbingFinished();
+}
+
+void frmMain::LoadCacheFileList()
+{
+    const QString folder = cacheFolder();
+    cmbCacheFiles->clear();
+    const QFileInfo info(folder);
+    if (!info.isDir() || !info.isReadable()) {
+        showMessage(u"The cache folder "_s + QDir::toNativeSeparators(folder)
+                        + u" cannot be read."_s,
+                    MsgIcon::None, QString(), MsgButtons::Ok);
+        return;
+    }
+    cmbCacheFiles->addItems(cacheEntries(folder));
+    if (cmbCacheFiles->count() > 0)
+        cmbCacheFiles->setCurrentIndex(cmbCacheFiles->count() - 1);
+}
+
+void frmMain::GrabbingFinished()
+{
+    mstrTemplate = reportTemplate();
+    scratchBrowser().setUrl(
+        m_documents.write(u"scratch.html"_s, ReportBuilder::scratchDocument(m_check.mstrRows)));
+    // Lets the scratch browser take its document before the timer opens the result.
+    QCoreApplication::processEvents();
+    Timer1->start();
+}
+
+void frmMain::Timer1_Timer()
+{
+    Timer1->stop();
+    ShowOutput();
+    ctlPasswordVersion->setSelectedTab(1);
+}
+
+void frmMain::ShowOutput()
+{
+    WriteOutput();
+    frmResult &result = resultWindow();
+    result.LoadCombo();
+    result.setUpOptions(); // with blnSettingUp true, so that no handler rebuilds the report
+    Q_EMIT reportReady();
+    result.exec();
+    if (chkEnableCache->isChecked() && ctlTabs1->SelectedTab() != 2)
+        LoadCacheFileList();
+}
+
+void frmMain::WriteOutput()
+{
+    std::optional<WaitCursor> busy(std::in_place);
+    frmResult &result = resultWindow();
+    m_display.mstrMonthKey = m_check.mstrMonthKey;
+    const ReportOutput out =
+        ReportBuilder().build(ReportInput::from(m_display, m_check.mstrRows, m_glngPlanType));
+    out.applyTo(result, m_display);
+    if (!out.complete()) {
+        // What was built before the bad row stays; the result window still opens.
+        busy.reset();
+        showError(out.error);
+        return;
+    }
+    result.setReportDocument(out.finalDocument);
+    if (out.averageCaption)
+        result.lblAverage->setText(*out.averageCaption);
+    result.refreshCharts();
+    result.CreateSummary();
+}
+
+} // namespace bw

@@ -1,0 +1,158 @@
+#pragma once
+
+#include "checkfields.h"
+#include "documentfiles.h"
+#include "grabbingsink.h"
+#include "reportfields.h"
+#include "reporthost.h"
+
+#include <QPointer>
+#include <QSettings>
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTimer;
+class QWebEngineView;
+
+namespace bw {
+
+class ctlTabs;
+class Downloader;
+class frmResult;
+
+// The start window: the login details and choices, the check command in portal and cache mode,
+// the browser the portal is walked in, and the hand-over of the rows to the report.
+//
+// Owns the per-check fields (CheckFields) and the shared display fields (MainDisplayFields);
+// the result window reaches them through ReportHost.
+class frmMain final : public QWidget, public GrabbingSink, public ReportHost
+{
+    Q_OBJECT
+
+public:
+    // settings: the store to load from and save to (the per-user store when null).
+    explicit frmMain(std::unique_ptr<QSettings> settings = {}, QWidget *parent = nullptr);
+    ~frmMain() override;
+
+    // The check command of "Check Bandwidth Usage" and "Show Usage".
+    void cmdCalculate_Click();
+
+    // Refills the cache list from the cache folder and selects its last entry.
+    void LoadCacheFileList();
+
+    // Asks the desktop to open an address; the outcome is not looked at.
+    void L2N(const QString &address);
+
+    // The report: GrabbingFinished keeps the template, starts Timer1; its tick runs ShowOutput,
+    // which builds the report (WriteOutput) and shows the result window modally.
+    void GrabbingFinished() override;
+    void ShowOutput();
+    void WriteOutput() override;
+
+    MainDisplayFields &displayFields() override { return m_display; }
+    qint32 glngPlanType() const override { return m_glngPlanType; }
+
+    CheckFields &checkFields() { return m_check; }
+    const QString &templateText() const { return mstrTemplate; }
+
+    // The result window, created on first use.
+    frmResult &resultWindow();
+    // The portal browser, created on first use (the window shows before it exists).
+    QWebEngineView &portalBrowser();
+    // Creates the browsers now.
+    void createBrowsers();
+    // Creates them right after the window's first paint, so that starting the web engine does
+    // not hold the window back (the program's start-up).
+    void createBrowsersWhenShown() { m_createBrowsersWhenShown = true; }
+
+    // Settings: applied when the window is constructed, saved when it closes.
+    void loadSettings();
+    void saveSettings();
+
+Q_SIGNALS:
+    // The report has been built and the result window is about to be shown (for tests and the
+    // start-up timing).
+    void reportReady();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void buildControls();
+    void buildLoginInfo();
+    void buildProcessing();
+    void buildUseCacheData();
+    void layoutControls();
+    void ctlTabs1_TabClick(int oldTab, int newTab);
+    void optBilledType_Click(int index);
+    void Label12_Click();
+    void Timer1_Timer();
+    void startPortalCheck(const QString &host);
+    void startCacheCheck();
+    void blankResultBrowser();
+    QWebEngineView &scratchBrowser();
+    double dotsPerInch() const;
+    int px(double twips) const;
+
+    // Shared fields.
+    CheckFields m_check;
+    MainDisplayFields m_display;
+    qint32 m_glngPlanType = 0; // glngPlanType
+    QString mstrTemplate;
+
+    std::unique_ptr<QSettings> m_settings;
+    bool m_loadedOk = false;
+    bool m_createBrowsersWhenShown = false;
+
+    // Controls, named as the program's documentation names them.
+    ctlTabs *ctlTabs1 = nullptr;
+    QFrame *fraPassword = nullptr;
+    ctlTabs *ctlPasswordVersion = nullptr;
+    QFrame *fraLoginInfo = nullptr;
+    QComboBox *cmbSelfcaresite = nullptr;
+    QLineEdit *txtUserName = nullptr;
+    QLineEdit *txtPassword = nullptr;
+    QCheckBox *chkSavePassword = nullptr;
+    QComboBox *cmbPlanType = nullptr;
+    QLabel *lblPlans = nullptr;
+    QLineEdit *txtPhoneNumber = nullptr;
+    std::array<QRadioButton *, 2> optBilledType{};
+    QButtonGroup *m_billedGroup = nullptr;
+    QComboBox *cmbBilled = nullptr;
+    QCheckBox *chkEnableCache = nullptr;
+    QLabel *Label12 = nullptr;
+    QPushButton *cmdCalculate = nullptr;
+    QPushButton *cmdClose = nullptr;
+    QLabel *lblPasswordWarning = nullptr;
+    QLabel *lblWebsite = nullptr;
+    QFrame *fraProcessing = nullptr;
+    QLabel *m_processingLabel = nullptr;
+    QWidget *m_browserSlot = nullptr; // holds WebBrowser1 once created
+    QWebEngineView *WebBrowser1 = nullptr;
+    QFrame *fraUseCacheData = nullptr;
+    QComboBox *cmbCacheFiles = nullptr;
+    QPushButton *cmdShowUsage = nullptr;
+    QPushButton *cmdClose1 = nullptr;
+    QWebEngineView *wbTemp = nullptr;
+    QTimer *Timer1 = nullptr;
+    Downloader *Downloader1 = nullptr;
+
+    DocumentFiles m_documents;
+    QPointer<frmResult> m_result;
+};
+
+} // namespace bw

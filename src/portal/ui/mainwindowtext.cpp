@@ -1,0 +1,91 @@
+#include "mainwindowtext.h"
+
+#include <QDir>
+
+#include <algorithm>
+
+namespace bw {
+
+using namespace Qt::Literals::StringLiterals;
+
+QStringList defaultSelfcareHosts()
+{
+    return {u"selfcare-south.telvanta.example"_s, u"selfcare-east.telvanta.example"_s};
+}
+
+QStringList selfcareHosts()
+{
+    QStringList hosts;
+    const QString fromEnvironment = qEnvironmentVariable("BANDWATCH_PORTAL_HOSTS");
+    for (const QString &host : fromEnvironment.split(u',', Qt::SkipEmptyParts)) {
+        if (!host.trimmed().isEmpty())
+            hosts.append(host.trimmed());
+    }
+    return hosts.isEmpty() ? defaultSelfcareHosts() : hosts;
+}
+
+QString mainWindowTitle()
+{
+    return u"Bandwatch (South / East) 1.3"_s;
+}
+
+QString selectSiteMessage()
+{
+    return u"Please select 'selfcare-north.telvanta.example' for north region and "
+           "'selfcare-west.telvanta.example' for west region. "_s;
+}
+
+QString passwordWarningText()
+{
+    const QString gap = u"\r\n\r\n"_s;
+    return u"If this software is not working, check if telvanta portal is working."_s + gap
+           + u"This software fetches data from Telvanta site and is not related to Telvanta in "
+             "anyway. The software is provided in AS IS condition and we are not liable for any "
+             "mistakes in this software."_s
+           + gap + u"Download this software only from "_s + downloadAddress();
+}
+
+QString cacheExplanation()
+{
+    return u"Enabling cache will save the usage records to local cache file and this will allow "
+           "checking usage using 'Use Cache Data' Tab (see top). This is useful for checking "
+           "previous months usage. When cache is enabled, only newer records are retrieved when "
+           "checking usage"_s;
+}
+
+QString plansAddress()
+{
+    return u"http://www.telvanta.example/broadband/plans.html"_s;
+}
+
+QString homePageAddress()
+{
+    return u"https://bandwatch.example.org/"_s;
+}
+
+QString downloadAddress()
+{
+    return u"https://bandwatch.example.org/download/"_s;
+}
+
+QStringList cacheEntries(const QString &folder)
+{
+    static const QString extension = u".cache2"_s;
+    QStringList names = QDir(folder).entryList({u"*"_s + extension}, QDir::Files, QDir::NoSort);
+    // Names start with the month key, so name order puts the newest month last.
+    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
+    for (QString &name : names)
+        name.chop(extension.size());
+    return names;
+}
+
+QString monthKeyOfCacheEntry(const QString &entry)
+{
+    const qsizetype dash = entry.lastIndexOf(u'-');
+    return dash < 0 ? QString() : entry.left(dash);
+}
+
+} // namespace bw

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace bw {
+
+// The main window's fixed texts and addresses, and the small rules behind its lists.
+
+// The provider's two self-care hosts (south and east region), unless BANDWATCH_PORTAL_HOSTS
+// (comma-separated host[:port]) names others, as the demo and the tests do.
+QStringList selfcareHosts();
+QStringList defaultSelfcareHosts();
+
+// Title of the main window.
+QString mainWindowTitle();
+
+// What "Select selfcare site" asks for when no site is chosen.
+QString selectSiteMessage();
+inline constexpr const char *kSelectSiteTitle = "Select selfcare site";
+
+// The notice below the login form: three paragraphs, each pair separated by two CR LF.
+QString passwordWarningText();
+
+// What the "?" beside "Enable Cache" explains.
+QString cacheExplanation();
+
+// Addresses opened by the two link labels.
+QString plansAddress();
+QString homePageAddress();
+QString downloadAddress();
+
+// The cache list: the names of the "*.cache2" files of folder without their extension, in name
+// order so that the newest month comes last.
+QStringList cacheEntries(const QString &folder);
+
+// The month key of a cache entry: its text up to, not including, its last "-"
+// (2009-04-unbilled-john gives 2009-04-unbilled); empty when it holds no "-".
+QString monthKeyOfCacheEntry(const QString &entry);
+
+} // namespace bw

@@ -1,0 +1,105 @@
+// bandwatch-screenshots <folder>: takes the README's pictures under a real X server (xvfb-run):
+// the main window with the demo account typed in, and the result window's Report tab after a
+// check against the demo portal (in-process). Writes main-window.png and result-report.png.
+#include "ctltabs.h"
+#include "frmmain.h"
+#include "frmresult.h"
+#include "messages.h"
+#include "portalsim.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QScreen>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include <cstdio>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+void wait(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+bool save(QWidget &window, const QString &path)
+{
+    // The whole window as the screen shows it (browser contents included).
+    QPixmap shot = window.screen()->grabWindow(0, window.frameGeometry().x(),
+                                               window.frameGeometry().y(),
+                                               window.frameGeometry().width(),
+                                               window.frameGeometry().height());
+    if (shot.isNull())
+        shot = window.grab();
+    const bool ok = shot.save(path);
+    std::printf("%s %s\n", ok ? "wrote" : "could not write", qPrintable(path));
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(u"bandwatch"_s);
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : u"."_s;
+    QDir().mkpath(folder);
+
+    QTemporaryDir home;
+    // Settings and cache files of the run stay in a scratch folder.
+    qputenv("XDG_DATA_HOME", home.filePath(u"data"_s).toUtf8());
+    qputenv("XDG_CONFIG_HOME", home.filePath(u"config"_s).toUtf8());
+    bw::MessageRecorder messages;
+    bw::setMessageSink(&messages);
+
+    bw::portalsim::PortalSimulator sim(bw::portalsim::demoConfig(QDate::currentDate()));
+    if (!sim.start())
+        return 1;
+    qputenv("BANDWATCH_PORTAL_HOSTS", sim.hostAndPort().toUtf8());
+
+    bw::frmMain window(
+        std::make_unique<QSettings>(home.filePath(u"bandwatch.conf"_s), QSettings::IniFormat));
+    window.move(40, 40);
+    window.show();
+    window.createBrowsers();
+    window.findChild<QComboBox *>(u"cmbSelfcaresite"_s)->setCurrentIndex(0);
+    window.findChild<QLineEdit *>(u"txtUserName"_s)->setText(u"demo"_s);
+    window.findChild<QLineEdit *>(u"txtPassword"_s)->setText(u"demo123"_s);
+    window.findChild<QLineEdit *>(u"txtPhoneNumber"_s)->setText(u"04712345678"_s);
+    window.findChild<QCheckBox *>(u"chkEnableCache"_s)->setChecked(true);
+    wait(1500);
+    bool ok = save(window, folder + u"/main-window.png"_s);
+
+    bool shown = false;
+    QObject::connect(&window, &bw::frmMain::reportReady, &window, [&] {
+        QTimer::singleShot(0, &window, [&] {
+            bw::frmResult &result = window.resultWindow();
+            result.resize(980, 760);
+            result.move(60, 40);
+            wait(4000);
+            ok = save(result, folder + u"/result-report.png"_s) && ok;
+            shown = true;
+            result.reject();
+        });
+    });
+    window.cmdCalculate_Click();
+    for (int i = 0; i < 600 && !shown; ++i)
+        wait(100);
+    if (!shown)
+        std::printf("no report: %s\n", qPrintable(messages.texts().join(u" | "_s)));
+    bw::setMessageSink(nullptr);
+    return ok && shown ? 0 : 1;
+}

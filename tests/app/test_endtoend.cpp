@@ -1,0 +1,176 @@
+// The whole program: the real main window and browsers against the portal simulator. A user types
+// the demo account and checks the month; the report the result window shows holds the portal's
+// rows, totals and daily totals. Then the same month comes from the cache, without the portal.
+#include "cachefiles.h"
+#include "clock.h"
+#include "ctltabs.h"
+#include "frmmain.h"
+#include "frmresult.h"
+#include "portalsim.h"
+#include "testsupport.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <gtest/gtest.h>
+
+using namespace bw;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString kPhone = u"04712345678"_s;
+
+// One month of the demo account, oldest first; with two rows a page the log has three pages.
+QList<portalsim::UsageRecord> marchRecords()
+{
+    const auto rec = [](const char *from, const char *to, int up, int down, int total,
+                        int charged) {
+        return portalsim::UsageRecord{{QString::fromLatin1(from), QString::fromLatin1(to),
+                                       QString::number(up), QString::number(down),
+                                       QString::number(total), QString::number(charged)}};
+    };
+    return {
+        rec("01-03-2009 10:00:00", "01-03-2009 11:00:00", 100, 900, 1000, 1000),
+        rec("01-03-2009 23:00:00", "02-03-2009 01:00:00", 50, 450, 500, 500),
+        rec("02-03-2009 09:30:00", "02-03-2009 10:30:00", 48, 2000, 2048, 2048),
+        rec("14-03-2009 07:00:00", "14-03-2009 07:45:00", 24, 1000, 1024, 1024),
+        rec("14-03-2009 20:00:00", "14-03-2009 21:00:00", 10, 20, 30, 30),
+    };
+}
+
+// The markup of the document the browser shows, once it holds the report's detail table.
+QString shownDocument(QWebEngineView &view)
+{
+    QString html;
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        QEventLoop loop;
+        bool answered = false;
+        view.page()->toHtml([&](const QString &text) {
+            html = text;
+            answered = true;
+            loop.quit();
+        });
+        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+        if (!answered)
+            loop.exec();
+        if (html.contains(u"Detail listing"_s) && html.contains(u"</html>"_s))
+            return html;
+        QTest::qWait(100);
+    }
+    return html;
+}
+
+// Runs the check command and returns the document of the result window that it opens.
+QString checkAndRead(frmMain &window, QPushButton *button)
+{
+    QString html;
+    auto connection = QObject::connect(&window, &frmMain::reportReady, &window, [&] {
+        QTimer::singleShot(0, &window, [&] {
+            frmResult &result = window.resultWindow();
+            html = shownDocument(*result.WebBrowser1);
+            result.reject();
+        });
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!html.isEmpty(), 180000);
+    QObject::disconnect(connection);
+    return html;
+}
+
+int occurrences(const QString &text, const QString &what)
+{
+    return static_cast<int>(text.count(what, Qt::CaseInsensitive));
+}
+
+// What the report must show of the month above under the "Limited Bandwidth" plan.
+void expectMarchReport(const QString &html, const QString &monthKey)
+{
+    SCOPED_TRACE(monthKey.toStdString());
+    EXPECT_EQ(occurrences(html, monthKey + u"<br>All Records"_s), 2);
+    // Totals: 4602 KB of charged bandwidth.
+    EXPECT_TRUE(html.contains(u">4602</td>"_s));
+    EXPECT_TRUE(html.contains(u">4.494</td>"_s));
+    EXPECT_TRUE(html.contains(u">0.004</td>"_s));
+    // Every record, newest first, all non-free under this plan.
+    for (const auto &record : marchRecords())
+        EXPECT_TRUE(html.contains(u">"_s + record.cells[0] + u"</td>"_s)) << record.cells[0].toStdString();
+    EXPECT_LT(html.indexOf(u"14-03-2009 20:00:00"_s), html.indexOf(u"01-03-2009 10:00:00"_s));
+    EXPECT_EQ(occurrences(html, u"usagetype=\"nonfree\""_s), 5);
+    // One daily-total cell per day, spanning that day's rows.
+    EXPECT_EQ(occurrences(html, u"class=\"dailytotal\""_s), 3);
+    const QString lower = html.toLower();
+    EXPECT_TRUE(lower.contains(u"<b><u>01-03-2009</u></b><br>1500 kb<br>1.46 mb"_s));
+    EXPECT_TRUE(lower.contains(u"<b><u>02-03-2009</u></b><br>2048 kb<br>2.00 mb"_s));
+    EXPECT_TRUE(lower.contains(u"<b><u>14-03-2009</u></b><br>1054 kb<br>1.03 mb"_s));
+    EXPECT_EQ(occurrences(html, u"rowspan=\"2\""_s), 2);
+    EXPECT_EQ(occurrences(html, u"rowspan=\"1\""_s), 1);
+}
+
+TEST(EndToEnd, PortalCheckThenTheSameMonthFromTheCache)
+{
+    test::recorder().clear();
+    QDir(cacheFolder()).removeRecursively();
+    FixedClock clock(QDateTime(QDate(2009, 3, 15), QTime(12, 0)));
+    setClock(&clock);
+
+    portalsim::SimConfig config;
+    config.today = QDate(2009, 3, 15);
+    config.pageSize = 2;
+    portalsim::SimAccount demo;
+    demo.userId = u"demo"_s;
+    demo.password = u"demo123"_s;
+    demo.phones = {kPhone};
+    demo.records.insert(portalsim::recordsKey(kPhone, u"2009-03"_s), marchRecords());
+    config.accounts = {demo};
+    auto sim = std::make_unique<portalsim::PortalSimulator>(config);
+    ASSERT_TRUE(sim->start());
+    qputenv("BANDWATCH_PORTAL_HOSTS", sim->hostAndPort().toUtf8());
+
+    QTemporaryDir dir;
+    frmMain window(std::make_unique<QSettings>(dir.filePath(u"bandwatch.conf"_s),
+                                               QSettings::IniFormat));
+    window.show();
+    window.createBrowsers();
+
+    auto *site = window.findChild<QComboBox *>(u"cmbSelfcaresite"_s);
+    ASSERT_EQ(site->count(), 1);
+    site->setCurrentIndex(0);
+    QTest::keyClicks(window.findChild<QLineEdit *>(u"txtUserName"_s), u"demo"_s);
+    QTest::keyClicks(window.findChild<QLineEdit *>(u"txtPassword"_s), u"demo123"_s);
+    QTest::keyClicks(window.findChild<QLineEdit *>(u"txtPhoneNumber"_s), kPhone);
+    window.findChild<QCheckBox *>(u"chkEnableCache"_s)->setChecked(true);
+
+    const QString fromPortal =
+        checkAndRead(window, window.findChild<QPushButton *>(u"cmdCalculate"_s));
+    expectMarchReport(fromPortal, u"2009-03"_s);
+    EXPECT_GE(sim->logPagesServed(), 3);
+    EXPECT_TRUE(QFileInfo::exists(cacheFolder() + u"2009-03-unbilled-demo.cache2"_s));
+    EXPECT_EQ(window.findChild<ctlTabs *>(u"ctlPasswordVersion"_s)->SelectedTab(), 1);
+    EXPECT_TRUE(test::recorder().isEmpty()) << test::recorder().texts().join(u'|').toStdString();
+
+    // The same month again, from the cache, with the portal gone.
+    sim.reset();
+    window.findChild<ctlTabs *>(u"ctlTabs1"_s)->setSelectedTab(2);
+    auto *entries = window.findChild<QComboBox *>(u"cmbCacheFiles"_s);
+    ASSERT_EQ(entries->currentText(), u"2009-03-unbilled-demo"_s);
+    const QString fromCache =
+        checkAndRead(window, window.findChild<QPushButton *>(u"cmdShowUsage"_s));
+    expectMarchReport(fromCache, u"2009-03-unbilled"_s);
+    EXPECT_TRUE(test::recorder().isEmpty()) << test::recorder().texts().join(u'|').toStdString();
+
+    setClock(nullptr);
+}
+
+} // namespace

@@ -1,0 +1,428 @@
+// The main window, offscreen: its start-up state, the tab and option rules, the check command's
+// validation and cache mode, the cache list, and the settings it keeps between runs.
+#include "cachefiles.h"
+#include "ctltabs.h"
+#include "frmmain.h"
+#include "frmresult.h"
+#include "mainwindowtext.h"
+#include "settingsstore.h"
+#include "testsupport.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace bw;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+class MainWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        test::recorder().clear();
+        QDir(cacheFolder()).removeRecursively();
+    }
+    void TearDown() override { QDir(cacheFolder()).removeRecursively(); }
+
+    QString storePath() const { return m_dir.filePath(u"bandwatch.conf"_s); }
+    std::unique_ptr<QSettings> store() const
+    {
+        return std::make_unique<QSettings>(storePath(), QSettings::IniFormat);
+    }
+    // A window as the program starts it, on this test's settings file.
+    std::unique_ptr<frmMain> open()
+    {
+        auto w = std::make_unique<frmMain>(store());
+        w->show();
+        return w;
+    }
+    void put(const QString &key, const QString &value)
+    {
+        auto s = store();
+        writeSetting(*s, key, value);
+    }
+    QString stored(const QString &key) { return readSetting(*store(), key, u"(absent)"_s); }
+
+    template <typename T>
+    static T *child(QWidget &w, const QString &name)
+    {
+        T *found = w.findChild<T *>(name);
+        EXPECT_NE(found, nullptr) << name.toStdString();
+        return found;
+    }
+    static void writeCacheFile(const QString &entry, const QString &rows)
+    {
+        ASSERT_TRUE(SaveFileData(cacheFolder() + entry + u".cache2"_s, rows, true));
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(MainWindowTest, StartsOnTheLoginFormWithItsFixedChoices)
+{
+    auto w = open();
+    EXPECT_EQ(w->windowTitle(), u"Bandwatch (South / East) 1.3"_s);
+    EXPECT_EQ(child<ctlTabs>(*w, u"ctlTabs1"_s)->SelectedTab(), 1);
+    EXPECT_EQ(child<ctlTabs>(*w, u"ctlPasswordVersion"_s)->SelectedTab(), 1);
+    EXPECT_TRUE(child<QWidget>(*w, u"fraLoginInfo"_s)->isVisible());
+    EXPECT_FALSE(child<QWidget>(*w, u"fraProcessing"_s)->isVisible());
+    EXPECT_FALSE(child<QWidget>(*w, u"fraUseCacheData"_s)->isVisible());
+
+    auto *sites = child<QComboBox>(*w, u"cmbSelfcaresite"_s);
+    EXPECT_EQ(sites->count(), 2);
+    EXPECT_EQ(sites->currentIndex(), -1);
+
+    auto *plans = child<QComboBox>(*w, u"cmbPlanType"_s);
+    ASSERT_EQ(plans->count(), 3);
+    EXPECT_EQ(plans->itemText(1), u"Limited Bandwidth with Night Unlimited"_s);
+    EXPECT_EQ(plans->currentIndex(), 0);
+
+    EXPECT_TRUE(child<QRadioButton>(*w, u"optBilledType_0"_s)->isChecked());
+    auto *billed = child<QComboBox>(*w, u"cmbBilled"_s);
+    EXPECT_FALSE(billed->isEnabled());
+    ASSERT_EQ(billed->count(), 10);
+    EXPECT_EQ(billed->currentText(), u"Billed 1 - Latest"_s);
+    EXPECT_EQ(billed->itemText(4), u"Billed 5"_s);
+    EXPECT_EQ(billed->itemText(9), u"Billed 10 - oldest"_s);
+
+    EXPECT_EQ(child<QLineEdit>(*w, u"txtPassword"_s)->echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(child<QCheckBox>(*w, u"chkEnableCache"_s)->isVisible());
+    EXPECT_TRUE(child<QLabel>(*w, u"Label12"_s)->isVisible());
+    auto *timer = w->findChild<QTimer *>(u"Timer1"_s);
+    ASSERT_NE(timer, nullptr);
+    EXPECT_FALSE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 100);
+
+    const QStringList notice =
+        child<QLabel>(*w, u"lblPasswordWarning"_s)->text().split(u"\r\n\r\n"_s);
+    ASSERT_EQ(notice.size(), 3);
+    EXPECT_EQ(notice[0],
+              u"If this software is not working, check if telvanta portal is working."_s);
+    EXPECT_TRUE(notice[1].startsWith(u"This software fetches data from Telvanta site"_s));
+    EXPECT_TRUE(notice[2].contains(downloadAddress()));
+    EXPECT_TRUE(test::recorder().isEmpty());
+}
+
+TEST_F(MainWindowTest, BilledListFollowsTheCheckOption)
+{
+    auto w = open();
+    auto *billed = child<QComboBox>(*w, u"cmbBilled"_s);
+    QTest::mouseClick(child<QRadioButton>(*w, u"optBilledType_1"_s), Qt::LeftButton);
+    EXPECT_TRUE(billed->isEnabled());
+    QTest::mouseClick(child<QRadioButton>(*w, u"optBilledType_0"_s), Qt::LeftButton);
+    EXPECT_FALSE(billed->isEnabled());
+}
+
+TEST_F(MainWindowTest, EnableCacheShowsOnlyOnTheLoginSide)
+{
+    auto w = open();
+    auto *tabs = child<ctlTabs>(*w, u"ctlTabs1"_s);
+    auto *cache = child<QCheckBox>(*w, u"chkEnableCache"_s);
+    auto *help = child<QLabel>(*w, u"Label12"_s);
+    tabs->setSelectedTab(2);
+    EXPECT_FALSE(cache->isVisible());
+    EXPECT_FALSE(help->isVisible());
+    EXPECT_TRUE(child<QWidget>(*w, u"fraUseCacheData"_s)->isVisible());
+    tabs->setSelectedTab(1);
+    EXPECT_TRUE(cache->isVisible());
+    EXPECT_TRUE(help->isVisible());
+
+    // The stored tab comes back at start-up, with the same rule.
+    put(u"ctlTabs1.SelectedTab"_s, u"2"_s);
+    auto again = open();
+    EXPECT_EQ(child<ctlTabs>(*again, u"ctlTabs1"_s)->SelectedTab(), 2);
+    EXPECT_FALSE(child<QCheckBox>(*again, u"chkEnableCache"_s)->isVisible());
+}
+
+TEST_F(MainWindowTest, QuestionMarkExplainsTheCache)
+{
+    auto w = open();
+    Q_EMIT child<QLabel>(*w, u"Label12"_s)->linkActivated(u"#"_s);
+    ASSERT_EQ(test::recorder().messages().size(), 1);
+    const Message &m = test::recorder().last();
+    EXPECT_EQ(m.icon, MsgIcon::Information);
+    EXPECT_EQ(m.title, QString());
+    EXPECT_TRUE(m.text.startsWith(u"Enabling cache will save the usage records"_s));
+    EXPECT_TRUE(m.text.endsWith(u"only newer records are retrieved when checking usage"_s));
+}
+
+// Every way the check command can stop before it starts a check: the message, its title and
+// icon, and the list that gets the focus.
+TEST_F(MainWindowTest, CheckCommandStopsWithItsMessages)
+{
+    struct Case
+    {
+        const char *what;
+        int tab;
+        const char *cacheEntry; // written as a file, then deleted when `deleted`
+        bool deleted;
+        QString text;
+        QString title;
+        const char *focus;
+    };
+    const Case cases[] = {
+        {"no site chosen", 1, nullptr, false, selectSiteMessage(), u"Select selfcare site"_s,
+         "cmbSelfcaresite"},
+        {"no cache file", 2, nullptr, false, u"Select one cache file to create report"_s, {},
+         "cmbCacheFiles"},
+        {"cache file deleted since the list was filled", 2, "2009-04-unbilled-john", true,
+         u"Selected cache file do not exist"_s, {}, "cmbCacheFiles"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(cacheFolder()).removeRecursively();
+        if (c.cacheEntry)
+            writeCacheFile(QString::fromLatin1(c.cacheEntry), u"<TR></TR>"_s);
+        auto w = open();
+        QApplication::setActiveWindow(w.get());
+        if (c.deleted)
+            QFile::remove(cacheFolder() + QString::fromLatin1(c.cacheEntry) + u".cache2"_s);
+        child<ctlTabs>(*w, u"ctlTabs1"_s)->setSelectedTab(c.tab);
+        test::recorder().clear();
+
+        w->cmdCalculate_Click();
+
+        ASSERT_EQ(test::recorder().messages().size(), 1);
+        EXPECT_EQ(test::recorder().last().text, c.text);
+        EXPECT_EQ(test::recorder().last().title, c.title);
+        EXPECT_EQ(test::recorder().last().icon, MsgIcon::Information);
+        EXPECT_EQ(QApplication::focusWidget(), child<QWidget>(*w, QString::fromLatin1(c.focus)));
+        EXPECT_EQ(child<ctlTabs>(*w, u"ctlPasswordVersion"_s)->SelectedTab(), 1);
+        EXPECT_FALSE(w->findChild<QTimer *>(u"Timer1"_s)->isActive());
+    }
+}
+
+TEST_F(MainWindowTest, SitePromptNamesTwoHostsAndEndsInABlank)
+{
+    const QString text = selectSiteMessage();
+    EXPECT_TRUE(text.endsWith(u". "_s));
+    EXPECT_EQ(text.count(u'\''), 4);
+}
+
+TEST_F(MainWindowTest, UnlimitedPlanClearsTheExclusionsAtEveryCheck)
+{
+    for (int plan : {0, 1, 2}) {
+        SCOPED_TRACE(plan);
+        auto w = open();
+        child<QComboBox>(*w, u"cmbPlanType"_s)->setCurrentIndex(plan);
+        MainDisplayFields &d = w->displayFields();
+        d.mblnExcludeFree = d.mblnExcludeNonFree = d.mblnExcludeMixed = true;
+        d.mstrChartData = u"old"_s;
+        w->checkFields().mstrRows = u"old rows"_s;
+        w->cmdCalculate_Click(); // stops at the site prompt, after the fields are set
+        EXPECT_EQ(w->glngPlanType(), plan);
+        EXPECT_EQ(d.mblnExcludeFree, plan != 2);
+        EXPECT_EQ(d.mblnExcludeNonFree, plan != 2);
+        EXPECT_EQ(d.mblnExcludeMixed, plan != 2);
+        EXPECT_EQ(d.mstrChartData, QString());
+        EXPECT_EQ(w->checkFields().mstrRows, QString());
+    }
+}
+
+TEST_F(MainWindowTest, CacheListHoldsTheCacheFilesNewestLastAndSelected)
+{
+    for (const char *name : {"2009-04-unbilled-john.cache2", "2009-03-billed-john.cache2",
+                             "2008-12-unbilled-mary-ann.cache2", "notes.txt", "2009-05.cache"})
+        ASSERT_TRUE(SaveFileData(cacheFolder() + QString::fromLatin1(name), u"x"_s, true));
+    auto w = open();
+    auto *list = child<QComboBox>(*w, u"cmbCacheFiles"_s);
+    QStringList entries;
+    for (int i = 0; i < list->count(); ++i)
+        entries.append(list->itemText(i));
+    EXPECT_EQ(entries, (QStringList{u"2008-12-unbilled-mary-ann"_s, u"2009-03-billed-john"_s,
+                                    u"2009-04-unbilled-john"_s}));
+    EXPECT_EQ(list->currentIndex(), 2);
+
+    QDir(cacheFolder()).removeRecursively();
+    w->LoadCacheFileList();
+    EXPECT_EQ(list->count(), 0);
+    EXPECT_EQ(list->currentIndex(), -1);
+}
+
+TEST(CacheEntry, MonthKeyIsTheTextBeforeTheLastDash)
+{
+    EXPECT_EQ(monthKeyOfCacheEntry(u"2009-04-unbilled-john"_s), u"2009-04-unbilled"_s);
+    EXPECT_EQ(monthKeyOfCacheEntry(u"2009-04-unbilled-mary-ann"_s), u"2009-04-unbilled-mary"_s);
+    EXPECT_EQ(monthKeyOfCacheEntry(u"nodash"_s), QString());
+}
+
+TEST(SiteList, EnvironmentReplacesTheProvidersHosts)
+{
+    const QByteArray before = qgetenv("BANDWATCH_PORTAL_HOSTS");
+    qputenv("BANDWATCH_PORTAL_HOSTS", " 127.0.0.1:8080 ,, localhost:9 ");
+    EXPECT_EQ(selfcareHosts(), (QStringList{u"127.0.0.1:8080"_s, u"localhost:9"_s}));
+    qputenv("BANDWATCH_PORTAL_HOSTS", " , ");
+    EXPECT_EQ(selfcareHosts(), defaultSelfcareHosts());
+    qputenv("BANDWATCH_PORTAL_HOSTS", before);
+}
+
+// Cache mode reports a cached month without signing in: month key from the entry, the rows
+// from the file, the result window opened by the timer.
+TEST_F(MainWindowTest, CacheModeReportsTheChosenFile)
+{
+    const QString rows =
+        u"<TR><TD>01-04-2009 10:00:00</TD><TD>01-04-2009 11:00:00</TD><TD>100</TD><TD>924</TD>"
+        "<TD>1024</TD><TD>1024</TD></TR>"
+        "<TR><TD>02-04-2009 09:00:00</TD><TD>02-04-2009 09:30:00</TD><TD>10</TD><TD>20</TD>"
+        "<TD>30</TD><TD>30</TD></TR>"_s;
+    writeCacheFile(u"2009-04-unbilled-john"_s, rows);
+    auto w = open();
+    child<ctlTabs>(*w, u"ctlTabs1"_s)->setSelectedTab(2);
+    QString shown;
+    qint64 total = -1;
+    QObject::connect(w.get(), &frmMain::reportReady, w.get(), [&] {
+        frmResult &r = w->resultWindow();
+        shown = r.reportDocument();
+        total = r.lngTotalKB;
+        QTimer::singleShot(0, &r, [&r] { r.reject(); });
+    });
+    QTest::mouseClick(child<QPushButton>(*w, u"cmdShowUsage"_s), Qt::LeftButton);
+    EXPECT_EQ(w->checkFields().mstrRows, rows);
+    EXPECT_EQ(w->checkFields().mstrMonthKey, u"2009-04-unbilled"_s);
+    EXPECT_TRUE(w->findChild<QTimer *>(u"Timer1"_s)->isActive());
+    QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), 20000);
+    EXPECT_TRUE(shown.contains(u"2009-04-unbilled<BR>All Records"_s));
+    EXPECT_TRUE(shown.contains(u"02-04-2009 09:00:00"_s));
+    EXPECT_EQ(total, 1054);
+    QTRY_COMPARE(child<ctlTabs>(*w, u"ctlPasswordVersion"_s)->SelectedTab(), 1);
+    EXPECT_TRUE(test::recorder().isEmpty()) << test::recorder().texts().join(u'|').toStdString();
+}
+
+// ---- Settings kept between runs ------------------------------------------------------------
+
+TEST_F(MainWindowTest, FirstRunShowsTheDefaultsAndClosingStoresThem)
+{
+    {
+        auto w = open();
+        EXPECT_EQ(child<QLineEdit>(*w, u"txtUserName"_s)->text(), QString());
+        EXPECT_FALSE(child<QCheckBox>(*w, u"chkSavePassword"_s)->isChecked());
+        EXPECT_FALSE(child<QCheckBox>(*w, u"chkEnableCache"_s)->isChecked());
+        const MainDisplayFields &d = w->displayFields();
+        EXPECT_TRUE(d.mblnExcludeFree);
+        EXPECT_FALSE(d.mblnExcludeNonFree);
+        EXPECT_EQ(d.mlngColorBackFree, 14811105u);
+        EXPECT_EQ(d.mlngChartColorNonFree, 9671679u);
+        w->close();
+    }
+    EXPECT_EQ(stored(u"mblnExcludeFree"_s), u"True"_s);
+    EXPECT_EQ(stored(u"mblnCachingEnabled "_s), u"False"_s);
+    EXPECT_EQ(stored(u"Selfcaresite"_s), u"-1"_s);
+    EXPECT_EQ(stored(u"ctlTabs1.SelectedTab"_s), u"1"_s);
+    EXPECT_EQ(stored(u"WindowState"_s), u"0"_s);
+    EXPECT_EQ(stored(u"txtPassword"_s), QString());
+}
+
+TEST_F(MainWindowTest, EntriesChoicesAndPlaceComeBack)
+{
+    QRect place;
+    {
+        auto w = open();
+        child<QLineEdit>(*w, u"txtUserName"_s)->setText(u"john"_s);
+        child<QLineEdit>(*w, u"txtPhoneNumber"_s)->setText(u"04712345678"_s);
+        // Letters equal to the password key's give NUL characters once enciphered.
+        child<QLineEdit>(*w, u"txtPassword"_s)->setText(u"qzkv!"_s);
+        child<QCheckBox>(*w, u"chkSavePassword"_s)->setChecked(true);
+        child<QCheckBox>(*w, u"chkEnableCache"_s)->setChecked(true);
+        child<QComboBox>(*w, u"cmbPlanType"_s)->setCurrentIndex(1);
+        child<QComboBox>(*w, u"cmbSelfcaresite"_s)->setCurrentIndex(1);
+        w->displayFields().mlngColorMixed = 0x00336699;
+        w->setGeometry(120, 140, 700, 640);
+        place = QRect(w->pos(), w->size()); // frame position, inner size
+        w->close();
+    }
+    EXPECT_TRUE(stored(u"txtPasswordnew"_s).startsWith(QString(4, QChar(0))));
+    EXPECT_EQ(stored(u"txtPassword"_s), QString());
+    auto w = open();
+    EXPECT_EQ(child<QLineEdit>(*w, u"txtUserName"_s)->text(), u"john"_s);
+    EXPECT_EQ(child<QLineEdit>(*w, u"txtPhoneNumber"_s)->text(), u"04712345678"_s);
+    EXPECT_EQ(child<QLineEdit>(*w, u"txtPassword"_s)->text(), u"qzkv!"_s);
+    EXPECT_TRUE(child<QCheckBox>(*w, u"chkSavePassword"_s)->isChecked());
+    EXPECT_TRUE(child<QCheckBox>(*w, u"chkEnableCache"_s)->isChecked());
+    EXPECT_EQ(child<QComboBox>(*w, u"cmbPlanType"_s)->currentIndex(), 1);
+    EXPECT_EQ(child<QComboBox>(*w, u"cmbSelfcaresite"_s)->currentIndex(), 1);
+    EXPECT_EQ(w->displayFields().mlngColorMixed, 0x00336699u);
+    EXPECT_EQ(w->size(), place.size());
+    EXPECT_EQ(w->pos(), place.topLeft());
+}
+
+TEST_F(MainWindowTest, UncheckedRememberPasswordForgetsIt)
+{
+    put(u"txtPasswordnew"_s, encipherPassword(u"old"_s));
+    put(u"chkSavePassword"_s, u"1"_s);
+    {
+        auto w = open();
+        EXPECT_EQ(child<QLineEdit>(*w, u"txtPassword"_s)->text(), u"old"_s);
+        child<QCheckBox>(*w, u"chkSavePassword"_s)->setChecked(false);
+        w->close();
+    }
+    EXPECT_EQ(stored(u"txtPasswordnew"_s), QString());
+    EXPECT_EQ(stored(u"txtPassword"_s), QString());
+    auto w = open();
+    EXPECT_EQ(child<QLineEdit>(*w, u"txtPassword"_s)->text(), QString());
+}
+
+TEST_F(MainWindowTest, ClosingWhileMinimisedKeepsThePreviousPlace)
+{
+    put(u"Left"_s, u"1500"_s);
+    put(u"Top"_s, u"1800"_s);
+    put(u"Width"_s, u"9600"_s);
+    put(u"Height"_s, u"9000"_s);
+    put(u"WindowState"_s, u"2"_s);
+    {
+        auto w = open();
+        w->setGeometry(300, 300, 500, 500);
+        w->showMinimized();
+        QTRY_VERIFY(w->isMinimized());
+        w->close();
+    }
+    EXPECT_EQ(stored(u"Left"_s), u"1500"_s);
+    EXPECT_EQ(stored(u"Width"_s), u"9600"_s);
+    EXPECT_EQ(stored(u"WindowState"_s), u"2"_s);
+}
+
+TEST_F(MainWindowTest, AStoredPlaceOffEveryScreenIsBroughtBack)
+{
+    put(u"Left"_s, u"-300000"_s);
+    put(u"Top"_s, u"-300000"_s);
+    auto w = open();
+    const QRect area = w->screen()->availableGeometry();
+    EXPECT_TRUE(area.intersects(w->frameGeometry()));
+    EXPECT_GE(w->y(), area.top());
+}
+
+TEST_F(MainWindowTest, ABadStoredValueStopsTheStartUpWithItsMessage)
+{
+    writeCacheFile(u"2009-04-unbilled-john"_s, u"x"_s);
+    put(u"txtUserName"_s, u"john"_s);
+    put(u"mlngColorBackMixed"_s, u"light blue"_s);
+    put(u"PlanType"_s, u"2"_s);
+    auto w = open();
+    ASSERT_EQ(test::recorder().messages().size(), 1);
+    const Message &m = test::recorder().last();
+    EXPECT_TRUE(m.text.contains(u"mlngColorBackMixed"_s));
+    EXPECT_EQ(m.title, QString());
+    EXPECT_EQ(m.buttons, MsgButtons::Ok);
+    // Keys before the bad one are applied; the rest, and the rest of the start-up, are not.
+    EXPECT_EQ(child<QLineEdit>(*w, u"txtUserName"_s)->text(), u"john"_s);
+    EXPECT_EQ(child<QComboBox>(*w, u"cmbPlanType"_s)->currentIndex(), 0);
+    EXPECT_EQ(child<QLabel>(*w, u"lblPasswordWarning"_s)->text(), QString());
+    EXPECT_EQ(child<QComboBox>(*w, u"cmbCacheFiles"_s)->count(), 0);
+}
+
+} // namespace
