@@ -37,10 +37,9 @@ void wait(int ms)
 bool save(QWidget &window, const QString &path)
 {
     // The whole window as the screen shows it (browser contents included).
-    QPixmap shot = window.screen()->grabWindow(0, window.frameGeometry().x(),
-                                               window.frameGeometry().y(),
-                                               window.frameGeometry().width(),
-                                               window.frameGeometry().height());
+    QPixmap shot = window.screen()->grabWindow(
+        0, window.frameGeometry().x(), window.frameGeometry().y(), window.frameGeometry().width(),
+        window.frameGeometry().height());
     if (shot.isNull())
         shot = window.grab();
     const bool ok = shot.save(path);
@@ -80,6 +79,8 @@ int main(int argc, char **argv)
     window.findChild<QLineEdit *>(u"txtPassword"_s)->setText(u"demo123"_s);
     window.findChild<QLineEdit *>(u"txtPhoneNumber"_s)->setText(u"04712345678"_s);
     window.findChild<QCheckBox *>(u"chkEnableCache"_s)->setChecked(true);
+    // The night-unlimited plan shows all three row colours.
+    window.findChild<QComboBox *>(u"cmbPlanType"_s)->setCurrentIndex(1);
     wait(1500);
     bool ok = save(window, folder + u"/main-window.png"_s);
 

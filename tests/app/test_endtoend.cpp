@@ -84,7 +84,8 @@ QString checkAndRead(frmMain &window, QPushButton *button)
         });
     });
     QTest::mouseClick(button, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!html.isEmpty(), 180000);
+    for (int waited = 0; html.isEmpty() && waited < 180000; waited += 50)
+        QTest::qWait(50);
     QObject::disconnect(connection);
     return html;
 }
@@ -105,7 +106,8 @@ void expectMarchReport(const QString &html, const QString &monthKey)
     EXPECT_TRUE(html.contains(u">0.004</td>"_s));
     // Every record, newest first, all non-free under this plan.
     for (const auto &record : marchRecords())
-        EXPECT_TRUE(html.contains(u">"_s + record.cells[0] + u"</td>"_s)) << record.cells[0].toStdString();
+        EXPECT_TRUE(html.contains(u">"_s + record.cells[0] + u"</td>"_s))
+            << record.cells[0].toStdString();
     EXPECT_LT(html.indexOf(u"14-03-2009 20:00:00"_s), html.indexOf(u"01-03-2009 10:00:00"_s));
     EXPECT_EQ(occurrences(html, u"usagetype=\"nonfree\""_s), 5);
     // One daily-total cell per day, spanning that day's rows.
@@ -114,8 +116,8 @@ void expectMarchReport(const QString &html, const QString &monthKey)
     EXPECT_TRUE(lower.contains(u"<b><u>01-03-2009</u></b><br>1500 kb<br>1.46 mb"_s));
     EXPECT_TRUE(lower.contains(u"<b><u>02-03-2009</u></b><br>2048 kb<br>2.00 mb"_s));
     EXPECT_TRUE(lower.contains(u"<b><u>14-03-2009</u></b><br>1054 kb<br>1.03 mb"_s));
-    EXPECT_EQ(occurrences(html, u"rowspan=\"2\""_s), 2);
-    EXPECT_EQ(occurrences(html, u"rowspan=\"1\""_s), 1);
+    EXPECT_EQ(occurrences(html, u"rowspan=\"2\" align=\"middle\""_s), 2);
+    EXPECT_EQ(occurrences(html, u"rowspan=\"1\" align=\"middle\""_s), 1);
 }
 
 TEST(EndToEnd, PortalCheckThenTheSameMonthFromTheCache)
@@ -139,8 +141,8 @@ TEST(EndToEnd, PortalCheckThenTheSameMonthFromTheCache)
     qputenv("BANDWATCH_PORTAL_HOSTS", sim->hostAndPort().toUtf8());
 
     QTemporaryDir dir;
-    frmMain window(std::make_unique<QSettings>(dir.filePath(u"bandwatch.conf"_s),
-                                               QSettings::IniFormat));
+    frmMain window(
+        std::make_unique<QSettings>(dir.filePath(u"bandwatch.conf"_s), QSettings::IniFormat));
     window.show();
     window.createBrowsers();
 

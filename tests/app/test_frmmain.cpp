@@ -179,10 +179,20 @@ TEST_F(MainWindowTest, CheckCommandStopsWithItsMessages)
     const Case cases[] = {
         {"no site chosen", 1, nullptr, false, selectSiteMessage(), u"Select selfcare site"_s,
          "cmbSelfcaresite"},
-        {"no cache file", 2, nullptr, false, u"Select one cache file to create report"_s, {},
+        {"no cache file",
+         2,
+         nullptr,
+         false,
+         u"Select one cache file to create report"_s,
+         {},
          "cmbCacheFiles"},
-        {"cache file deleted since the list was filled", 2, "2009-04-unbilled-john", true,
-         u"Selected cache file do not exist"_s, {}, "cmbCacheFiles"},
+        {"cache file deleted since the list was filled",
+         2,
+         "2009-04-unbilled-john",
+         true,
+         u"Selected cache file do not exist"_s,
+         {},
+         "cmbCacheFiles"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -6,22 +6,24 @@
 #include "frmresult.h"
 #include "mainwindowtext.h"
 #include "messages.h"
+#include "portalwalk.h"
 #include "reportbuilder.h"
 #include "reporttemplate.h"
 #include "settingsstore.h"
 #include "waitcursor.h"
+#include "webenginedocument.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDir>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -186,8 +188,8 @@ void frmMain::buildLoginInfo()
     txtPassword->setEchoMode(QLineEdit::Password);
     caption(u"Password"_s, txtPassword);
     grid->addWidget(txtPassword, row, 1);
-    chkSavePassword = named(new QCheckBox(u"Remember password"_s, fraLoginInfo),
-                            u"chkSavePassword"_s);
+    chkSavePassword =
+        named(new QCheckBox(u"Remember password"_s, fraLoginInfo), u"chkSavePassword"_s);
     grid->addWidget(chkSavePassword, row++, 2);
 
     auto *register_ = new QLabel(
@@ -215,10 +217,10 @@ void frmMain::buildLoginInfo()
 
     auto *checkRow = new QHBoxLayout;
     m_billedGroup = new QButtonGroup(this);
-    optBilledType[0] = named(new QRadioButton(u"Unbilled usage"_s, fraLoginInfo),
-                             u"optBilledType_0"_s);
-    optBilledType[1] = named(new QRadioButton(u"Billed usage"_s, fraLoginInfo),
-                             u"optBilledType_1"_s);
+    optBilledType[0] =
+        named(new QRadioButton(u"Unbilled usage"_s, fraLoginInfo), u"optBilledType_0"_s);
+    optBilledType[1] =
+        named(new QRadioButton(u"Billed usage"_s, fraLoginInfo), u"optBilledType_1"_s);
     m_billedGroup->addButton(optBilledType[0], 0);
     m_billedGroup->addButton(optBilledType[1], 1);
     optBilledType[0]->setChecked(true);
@@ -236,8 +238,8 @@ void frmMain::buildLoginInfo()
     grid->addLayout(checkRow, row++, 1, 1, 2);
 
     auto *buttons = new QHBoxLayout;
-    cmdCalculate = named(new QPushButton(u"Check Bandwidth Usage"_s, fraLoginInfo),
-                         u"cmdCalculate"_s);
+    cmdCalculate =
+        named(new QPushButton(u"Check Bandwidth Usage"_s, fraLoginInfo), u"cmdCalculate"_s);
     cmdCalculate->setDefault(true);
     cmdClose = named(new QPushButton(u"&Close"_s, fraLoginInfo), u"cmdClose"_s);
     connect(cmdCalculate, &QPushButton::clicked, this, &frmMain::cmdCalculate_Click);
@@ -267,8 +269,8 @@ void frmMain::buildProcessing()
     fraProcessing = named(new QFrame, u"fraProcessing"_s);
     ctlPasswordVersion->addFrame(fraProcessing);
     fraProcessing->setGeometry(3, kTabHeightPx + 3, px(kLoginInfoWidth), px(kLoginInfoHeight));
-    m_processingLabel = new QLabel(u"Here the processing of pages from zentrik site is shown."_s,
-                                   fraProcessing);
+    m_processingLabel =
+        new QLabel(u"Here the processing of pages from zentrik site is shown."_s, fraProcessing);
     m_processingLabel->setGeometry(px(100), px(120), px(kLoginInfoWidth - 200), px(300));
     // WebBrowser1 is created into this slot after the window is shown (createBrowsers).
     m_browserSlot = new QWidget(fraProcessing);
@@ -321,8 +323,12 @@ void frmMain::layoutControls()
         const int ph = heightTwips >= 0 ? px(heightTwips) : w->height();
         w->resize(pw, ph);
     };
-    const auto twipsW = [&](const QWidget *w) { return pixelsToTwips(w->width(), dpi); };
-    const auto twipsH = [&](const QWidget *w) { return pixelsToTwips(w->height(), dpi); };
+    const auto twipsW = [&](const QWidget *w) {
+        return pixelsToTwips(w->width(), dpi);
+    };
+    const auto twipsH = [&](const QWidget *w) {
+        return pixelsToTwips(w->height(), dpi);
+    };
 
     setSize(ctlTabs1, W - 250, H - 750);
     setSize(fraPassword, W - 400, H - 1200);
@@ -397,13 +403,36 @@ void frmMain::createBrowsers()
 QWebEngineView &frmMain::portalBrowser()
 {
     if (!WebBrowser1) {
+        // A silent page (no dialogs of its own), blank until the first check.
+        m_portalDocument = new WebEngineDocument(this);
+        m_walk = new PortalWalk(
+            *m_portalDocument, m_check, [this] { return portalInputs(); }, *this, this);
+        connect(m_portalDocument, &WebEngineDocument::DocumentComplete, m_walk,
+                &PortalWalk::DocumentComplete);
         WebBrowser1 = named(new QWebEngineView(m_browserSlot), u"WebBrowser1"_s);
+        WebBrowser1->setPage(m_portalDocument->page());
         WebBrowser1->resize(m_browserSlot->size());
         WebBrowser1->show();
-        // TODO(portal): attach the walk and make the page silent.
-        WebBrowser1->setUrl(QUrl(u"about:blank"_s));
+        m_portalDocument->Navigate(u"about:blank"_s);
     }
     return *WebBrowser1;
+}
+
+PortalWalk &frmMain::portalWalk()
+{
+    portalBrowser();
+    return *m_walk;
+}
+
+PortalInputs frmMain::portalInputs() const
+{
+    PortalInputs in;
+    in.userName = txtUserName->text();
+    in.password = txtPassword->text();
+    in.phoneNumber = txtPhoneNumber->text();
+    in.unbilled = optBilledType[0]->isChecked();
+    in.billedIndex = cmbBilled->currentIndex();
+    return in;
 }
 
 frmResult &frmMain::resultWindow()
@@ -539,8 +568,7 @@ void frmMain::cmdCalculate_Click()
     switch (ctlTabs1->SelectedTab()) {
     case 1:
         if (cmbSelfcaresite->currentIndex() < 0) {
-            showMessage(selectSiteMessage(), MsgIcon::Information,
-                        QLatin1String(kSelectSiteTitle));
+            showMessage(selectSiteMessage(), MsgIcon::Information, QLatin1String(kSelectSiteTitle));
             cmbSelfcaresite->setFocus();
             return;
         }
@@ -558,8 +586,8 @@ void frmMain::startPortalCheck(const QString &host)
 {
     ctlPasswordVersion->setSelectedTab(2);
     m_check.mstrUserName = txtUserName->text();
-    m_check.mlngPageState = 0;
-    portalBrowser().setUrl(QUrl(u"http://"_s + host + u"/"_s));
+    // State 0 and a fresh start at the site; answers of an earlier check are dropped.
+    portalWalk().start(host);
 }
 
 void frmMain::startCacheCheck()
@@ -592,8 +620,8 @@ void frmMain::LoadCacheFileList()
     cmbCacheFiles->clear();
     const QFileInfo info(folder);
     if (!info.isDir() || !info.isReadable()) {
-        showMessage(u"The cache folder "_s + QDir::toNativeSeparators(folder)
-                        + u" cannot be read."_s,
+        showMessage(u"The cache folder "_s + QDir::toNativeSeparators(folder) +
+                        u" cannot be read."_s,
                     MsgIcon::None, QString(), MsgButtons::Ok);
         return;
     }

@@ -3,6 +3,7 @@
 #include "checkfields.h"
 #include "documentfiles.h"
 #include "grabbingsink.h"
+#include "portalinputs.h"
 #include "reportfields.h"
 #include "reporthost.h"
 
@@ -30,6 +31,8 @@ namespace bw {
 class ctlTabs;
 class Downloader;
 class frmResult;
+class PortalWalk;
+class WebEngineDocument;
 
 // The start window: the login details and choices, the check command in portal and cache mode,
 // the browser the portal is walked in, and the hand-over of the rows to the report.
@@ -68,8 +71,10 @@ public:
 
     // The result window, created on first use.
     frmResult &resultWindow();
-    // The portal browser, created on first use (the window shows before it exists).
+    // The portal browser, created on first use (the window shows before it exists), with the
+    // walk attached to its page-complete events.
     QWebEngineView &portalBrowser();
+    PortalWalk &portalWalk();
     // Creates the browsers now.
     void createBrowsers();
     // Creates them right after the window's first paint, so that starting the web engine does
@@ -102,6 +107,7 @@ private:
     void Label12_Click();
     void Timer1_Timer();
     void startPortalCheck(const QString &host);
+    PortalInputs portalInputs() const;
     void startCacheCheck();
     void blankResultBrowser();
     QWebEngineView &scratchBrowser();
@@ -152,6 +158,9 @@ private:
     Downloader *Downloader1 = nullptr;
 
     DocumentFiles m_documents;
+    // The portal browser's document and the walk on it, created with WebBrowser1.
+    WebEngineDocument *m_portalDocument = nullptr;
+    PortalWalk *m_walk = nullptr;
     QPointer<frmResult> m_result;
 };
 

@@ -38,11 +38,11 @@ QString selectSiteMessage()
 QString passwordWarningText()
 {
     const QString gap = u"\r\n\r\n"_s;
-    return u"If this software is not working, check if telvanta portal is working."_s + gap
-           + u"This software fetches data from Telvanta site and is not related to Telvanta in "
-             "anyway. The software is provided in AS IS condition and we are not liable for any "
-             "mistakes in this software."_s
-           + gap + u"Download this software only from "_s + downloadAddress();
+    return u"If this software is not working, check if telvanta portal is working."_s + gap +
+           u"This software fetches data from Telvanta site and is not related to Telvanta in "
+           "anyway. The software is provided in AS IS condition and we are not liable for any "
+           "mistakes in this software."_s +
+           gap + u"Download this software only from "_s + downloadAddress();
 }
 
 QString cacheExplanation()
