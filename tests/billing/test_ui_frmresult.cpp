@@ -1,8 +1,10 @@
 #include "cachefiles.h"
 #include "clock.h"
+#include <QWidget>
+
+#include "clscommondialog.h"
 #include "colorlabel.h"
 #include "colorparts.h"
-#include "colorprompt.h"
 #include "ctltabs.h"
 #include "frmresult.h"
 #include "neb.h"
@@ -60,6 +62,25 @@ QString readLatin1(const QString &path)
     return QString::fromLatin1(file.readAll());
 }
 
+// The colour dialog answered by the test: a colour or a cancel, and what it was offered.
+class ScriptedColors final : public ColorDialogBackend
+{
+public:
+    std::optional<quint32> answer;
+    quint32 offered = 0;
+    quint32 flags = 0;
+
+    int chooseColor(ColorDialogRecord &record, quint32 *) override
+    {
+        offered = record.rgbResult;
+        flags = record.Flags;
+        if (!answer)
+            return 0;
+        record.rgbResult = *answer;
+        return 1;
+    }
+};
+
 class ResultWindow : public ::testing::Test
 {
 protected:
@@ -68,7 +89,7 @@ protected:
         QLocale::setDefault(QLocale::c());
         openSettingsStore()->clear();
         setClock(&m_clock);
-        setColorPrompt(nullptr);
+        setColorDialogBackend(&colors);
         frmResult::setSaveFilePrompt(nullptr);
         frmResult::setChartServerAvailable(true);
         test::recorder().clear();
@@ -83,7 +104,7 @@ protected:
     void TearDown() override
     {
         setClock(nullptr);
-        setColorPrompt(nullptr);
+        setColorDialogBackend(nullptr);
         frmResult::setSaveFilePrompt(nullptr);
         frmResult::setChartServerAvailable(true);
     }
@@ -117,6 +138,7 @@ protected:
     }
 
     FakeHost host;
+    ScriptedColors colors;
     FixedClock m_clock{QDateTime(QDate(2009, 6, 15), QTime(12, 0))};
 };
 
@@ -294,27 +316,23 @@ TEST_F(ResultWindow, RowColourLabelsSetTextAndBackgroundColours)
 {
     auto window = open();
     window->setUpOptions();
-    std::optional<quint32> answer = 0x00112233;
-    quint32 offered = 0;
-    setColorPrompt([&](QWidget *, quint32 current) {
-        offered = current;
-        return answer;
-    });
+    colors.answer = 0x00112233;
     host.fields.mlngColorBackNonFree = 0x00ABCDEF;
     window->lblSetColor[2]->setBackColor(0x00ABCDEF);
 
     QTest::mousePress(window->lblSetColor[2], Qt::LeftButton);
+    EXPECT_EQ(colors.flags, 1u);
     EXPECT_EQ(host.fields.mlngColorNonFree, 0x00112233u);
     EXPECT_EQ(host.fields.mlngColorBackNonFree, 0x00ABCDEFu);
     EXPECT_EQ(host.writes, 1);
 
-    answer = std::nullopt; // cancelled: the colour stays, the report is still rebuilt
+    colors.answer = std::nullopt; // cancelled: the colour stays, the report is still rebuilt
     QTest::mousePress(window->lblSetColor[2], Qt::RightButton);
-    EXPECT_EQ(offered, 0x00ABCDEFu);
+    EXPECT_EQ(colors.offered, 0x00ABCDEFu);
     EXPECT_EQ(host.fields.mlngColorBackNonFree, 0x00ABCDEFu);
     EXPECT_EQ(host.writes, 2);
 
-    answer = 0x00445566;
+    colors.answer = 0x00445566;
     QTest::mousePress(window->lblSetColor[0], Qt::RightButton);
     EXPECT_EQ(host.fields.mlngColorBackFree, 0x00445566u);
     QTest::mousePress(window->lblSetColor[1], Qt::MiddleButton);
@@ -348,7 +366,7 @@ TEST_F(ResultWindow, BuiltInChartGetsOneColumnPerDayAndTheAverage)
     EXPECT_EQ(chart->toolTip(), QStringLiteral("Total:3 MB (NF:3.00 MB  + F:0.00 MB)"));
 
     // A new bar colour rebuilds the chart.
-    setColorPrompt([](QWidget *, quint32) { return std::optional<quint32>(0x00646464); });
+    colors.answer = 0x00646464;
     QTest::mouseClick(child<ColorLabel>(*window, "picBuiltInChartColor"), Qt::LeftButton);
     EXPECT_EQ(host.fields.mlngInbuiltChartColor, 0x00646464u);
     EXPECT_EQ(chart->BarColor(), 0x00646464u);
@@ -410,7 +428,7 @@ TEST_F(ResultWindow, ChartTypeTwoDrawsStackedSeriesInTheirColours)
     EXPECT_FALSE(chart->hasDataTable());
     window->chkShowAverageInChart->click();
     EXPECT_EQ(chart->categories().last(), QStringLiteral("Avg"));
-    setColorPrompt([](QWidget *, quint32) { return std::optional<quint32>(0x00FF0000); });
+    colors.answer = 0x00FF0000;
     QTest::mouseClick(window->picChartColor[2], Qt::LeftButton);
     EXPECT_EQ(host.fields.mlngChartColorNonFree, 0x00FF0000u);
     EXPECT_EQ(chart->seriesColor(QStringLiteral("NonFree")), 0x00FF0000u);
