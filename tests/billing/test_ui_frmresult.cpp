@@ -481,6 +481,29 @@ TEST_F(ResultWindow, ReportDocumentAboveTwoMegabytesLoads)
     EXPECT_EQ(window->reportDocument().size(), document.size());
 }
 
+TEST_F(ResultWindow, ClosingStartsTheNextShowingAfresh)
+{
+    host.planType = LimitedBandwidthNightUnlimited;
+    auto window = open();
+    window->show();
+    auto *tabs = window->findChild<ctlTabs *>(QStringLiteral("ctlTabs1"));
+    tabs->setSelectedTab(2);
+    chooseChartType(*window, 1);
+    ASSERT_TRUE(window->oleChartRunning());
+    window->accept();
+    EXPECT_FALSE(window->oleChartRunning());
+
+    window->show();
+    EXPECT_EQ(tabs->SelectedTab(), 1);
+    EXPECT_TRUE(child<QWidget>(*window, "fraNightUnlimited")->isHidden());
+    EXPECT_FALSE(child<QWidget>(*window, "fraReport")->isHidden());
+    // The stored chart type brings the office-style chart back on the Chart tab.
+    tabs->setSelectedTab(2);
+    EXPECT_TRUE(window->oleChartRunning());
+    EXPECT_TRUE(window->builtInChart()->isHidden());
+    window->accept();
+}
+
 TEST_F(ResultWindow, ChartEditableMarkerEnablesTheEditingMenu)
 {
     QFile marker(cacheFolder() + QStringLiteral("charteditable"));

@@ -674,10 +674,23 @@ void frmResult::Unload()
     for (neb *box : {nebBandWidthLimit, nebPlanCharge, nebRsPerMB})
         writeSetting(*store, box->objectName(), numberText(box->Value()));
     store->sync();
-    // The office-style chart belongs to one showing of the window.
+    // The window object outlives a showing: the next one starts as a freshly loaded window
+    // would, on the Report tab with the built-in chart in front and no office-style chart.
     if (m_officeChart)
         delete m_officeChart;
     lblMSGraphNotfound->hide();
+    m_chart->show();
+    fraBuiltinChartOptions->show();
+    fraChartColors->hide();
+    fraNightUnlimited->hide();
+    {
+        const QSignalBlocker quietTabs(ctlTabs1);
+        ctlTabs1->setSelectedTab(1);
+    }
+    {
+        const QSignalBlocker quietTypes(cmbChartType);
+        cmbChartType->setCurrentIndex(0);
+    }
     m_unloaded = true;
 }
 
