@@ -153,6 +153,7 @@ TEST_F(ResultWindow, LoadReadsTheStoredPlanAndCustomValues)
         writeSetting(*store, QStringLiteral("nebRsPerMB"), QStringLiteral("0.35"));
     }
     auto window = open();
+    EXPECT_TRUE(test::recorder().isEmpty()) << test::recorder().texts().join(u'|').toStdString();
     QComboBox *plans = child<QComboBox>(*window, "cmbPlans");
     ASSERT_EQ(plans->count(), 30);
     EXPECT_EQ(plans->currentIndex(), 5);

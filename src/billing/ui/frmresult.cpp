@@ -663,7 +663,6 @@ void frmResult::Form_Load()
         }
     }
     LoadCombo();
-    m_loaded = true;
 }
 
 void frmResult::Unload()

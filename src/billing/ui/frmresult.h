@@ -154,7 +154,6 @@ private:
     ReportHost &m_host;
     PlanTable PlanTable_;
     bool mblnSettingChartType = false;
-    bool m_loaded = false;
     bool m_unloaded = true;
     QString m_document;
     std::unique_ptr<QTemporaryDir> m_documentDir;
