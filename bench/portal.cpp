@@ -273,6 +273,26 @@ void BM_ReaderWorkPerPage(benchmark::State &state)
 }
 BENCHMARK(BM_ReaderWorkPerPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The cache file's part of a re-check: reading the month's 1,000 cached rows and writing them back
+// (atomically, synced to disk), once per check.
+void BM_CacheReadAndWrite(benchmark::State &state)
+{
+    QString rows;
+    for (int n = 0; n < 1000; ++n)
+        rows += u"<TR><TD>01-03-2026 10:00:00</TD><TD>01-03-2026 11:00:00</TD><TD>"_s +
+                QString::number(n * 7) + u"</TD><TD>"_s + QString::number(n * 70) + u"</TD><TD>"_s +
+                QString::number(n * 77) + u"</TD><TD>"_s + QString::number(n * 77) +
+                u"</TD></TR>"_s;
+    const QString file = bw::cacheFolder() + u"bench.cache2"_s;
+    bw::SaveFileData(file, rows, true);
+    for (auto _ : state) {
+        const QString text = bw::ReadFileData(file, true);
+        bw::SaveFileData(file, text, true);
+    }
+    state.counters["bytes"] = double(rows.size());
+}
+BENCHMARK(BM_CacheReadAndWrite)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)
