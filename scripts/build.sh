@@ -11,4 +11,7 @@ if command -v ccache >/dev/null; then
     export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=1
 fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" "$@" >/dev/null
-cmake --build "$build" -j "$(nproc)"
+# BANDWATCH_BUILD_TARGETS (space-separated) builds only those targets, as the demo does.
+targets=()
+for t in ${BANDWATCH_BUILD_TARGETS:-}; do targets+=(--target "$t"); done
+cmake --build "$build" -j "$(nproc)" "${targets[@]}"

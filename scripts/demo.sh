@@ -8,7 +8,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BANDWATCH_BUILD_DIR:-$root/build}
 
-"$root/scripts/build.sh"
+# Only the program and the demo portal: the tests are not needed to try it.
+BANDWATCH_BUILD_TARGETS="bandwatch bandwatch-portal-sim" "$root/scripts/build.sh"
 
 sim="$build/tools/portal-sim/bandwatch-portal-sim"
 app="$build/src/app/bandwatch"
@@ -51,6 +52,11 @@ cat <<TEXT
   and press "Check Bandwidth Usage".
 
 TEXT
+
+# The web engine's sandbox cannot run as root (containers, CI); a desktop user keeps it.
+if [ "$(id -u)" -eq 0 ]; then
+    export QTWEBENGINE_DISABLE_SANDBOX=1
+fi
 
 demo_home="$build/demo-home"
 mkdir -p "$demo_home/config" "$demo_home/data"

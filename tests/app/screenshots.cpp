@@ -1,6 +1,7 @@
 // bandwatch-screenshots <folder>: takes the README's pictures under a real X server (xvfb-run):
 // the main window with the demo account typed in, and the result window's Report tab after a
-// check against the demo portal (in-process). Writes main-window.png and result-report.png.
+// check against the demo portal (in-process). Writes main-window.png, processing.png and
+// result-report.png.
 #include "ctltabs.h"
 #include "frmmain.h"
 #include "frmresult.h"
@@ -97,6 +98,10 @@ int main(int argc, char **argv)
         });
     });
     window.cmdCalculate_Click();
+    // The portal as the walk goes through it, on the "Processing" tab.
+    wait(700);
+    if (!shown)
+        ok = save(window, folder + u"/processing.png"_s) && ok;
     for (int i = 0; i < 600 && !shown; ++i)
         wait(100);
     if (!shown)
