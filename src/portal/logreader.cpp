@@ -1,0 +1,179 @@
+#include "logreader.h"
+
+#include "cachefiles.h"
+#include "messages.h"
+#include "usagerow.h"
+
+#include <QFileInfo>
+#include <QPointer>
+
+using namespace Qt::StringLiterals;
+
+namespace bw {
+
+namespace {
+
+void showNotAvailable()
+{
+    showMessage(u"Data for selected month not available"_s, MsgIcon::Information,
+                u"Not available"_s);
+}
+
+LogPageStep failed()
+{
+    showMessage(u"Error retrieving data from site"_s, MsgIcon::None);
+    return {LogPageOutcome::Failed, false};
+}
+
+} // namespace
+
+LogReader::LogReader(PortalDocument &document, CheckFields &fields, GrabbingSink &sink,
+                     std::function<bool()> unbilledSelected, QObject *parent)
+    : QObject(parent)
+    , m_document(document)
+    , m_fields(fields)
+    , m_sink(sink)
+    , m_unbilledSelected(std::move(unbilledSelected))
+{}
+
+LogPageQuery LogReader::logPageQuery(bool unbilled)
+{
+    LogPageQuery q;
+    q.noDataText = u"The usage details are currently not available,please try after some time "
+                   u"or contact call center representative"_s;
+    q.formName = unbilled ? u"SWEForm2_0"_s : u"SWEForm1_0"_s;
+    const QString children = u"children"_s, rows = u"rows"_s, cells = u"cells"_s;
+    q.logTablePath = {{children, 0}, {children, 2}, {rows, 0}, {cells, 0}, {children, 0}};
+    q.pagerTablePath = {{children, 0}, {children, 1}, {rows, 0}, {cells, 2}, {children, 0}};
+    q.nextElementPath = {{rows, 0}, {cells, 4}, {children, 0}};
+    q.cellCount = 6;
+    return q;
+}
+
+std::optional<QString> LogReader::monthKeyFrom(const QString &firstCellText)
+{
+    if (!firstCellText.contains(u'-'))
+        return QString();
+    const QString date = firstCellText.section(u' ', 0, 0);
+    const QStringList parts = date.split(u'-');
+    if (parts.size() < 3)
+        return std::nullopt;
+    return parts[2].trimmed() + u'-' + parts[1].trimmed();
+}
+
+LogPageStep LogReader::processLogPage(CheckFields &f, const LogPageRead &page, bool unbilled,
+                                      GrabbingSink &sink)
+{
+    if (!page.readable)
+        return {LogPageOutcome::Escaped, false};
+    if (page.noData) {
+        showNotAvailable();
+        return {LogPageOutcome::NotAvailable, false};
+    }
+    if (!page.formFound || !page.tableFound)
+        return failed();
+
+    // The first page names the month and the cache file.
+    if (f.mstrMonthKey.isEmpty() && !page.rows.isEmpty()) {
+        if (page.rows.first().isEmpty())
+            return failed();
+        const std::optional<QString> key = monthKeyFrom(page.rows.first().first());
+        if (!key)
+            return failed();
+        f.mstrMonthKey = *key;
+    }
+    if (f.mstrCacheFile.isEmpty() && f.mblnCachingEnabled)
+        f.mstrCacheFile = cacheFolder() + cacheFileName(f.mstrMonthKey, unbilled, f.mstrUserName);
+    if (f.mblnCachingEnabled && f.mstrCachedRows.isEmpty() && QFileInfo::exists(f.mstrCacheFile)) {
+        QString error;
+        QString cached = ReadFileData(f.mstrCacheFile, true, &error);
+        // An unreadable cache file stops the check; it is left as it is.
+        if (!error.isEmpty())
+            return failed();
+        f.mstrCachedRows = std::move(cached);
+    }
+
+    // Each row goes in front of those read before it, so the rows end up oldest first. The
+    // cell texts are escaped as they enter the row text: page text never becomes markup.
+    QList<QString> pageRows;
+    pageRows.reserve(page.rows.size());
+    bool cacheMet = false;
+    bool shortRow = false;
+    UsageRow row;
+    for (const QStringList &cells : page.rows) {
+        if (cells.size() < 6) {
+            shortRow = true;
+            break;
+        }
+        for (int i = 0; i < 6; ++i)
+            row.cells[i] = escapeCellText(cells[i]);
+        QString text = rowText(row);
+        if (f.mblnCachingEnabled && f.mstrCachedRows.contains(text)) {
+            cacheMet = true;
+            break;
+        }
+        pageRows.append(std::move(text));
+    }
+    qsizetype length = 0;
+    for (const QString &r : pageRows)
+        length += r.size();
+    QString taken;
+    taken.reserve(length + f.mstrRows.size());
+    for (auto it = pageRows.crbegin(); it != pageRows.crend(); ++it)
+        taken += *it;
+    taken += f.mstrRows;
+    f.mstrRows = std::move(taken);
+    if (shortRow)
+        return failed();
+
+    if (!page.pagerFound)
+        return failed();
+    if (!cacheMet) {
+        if (!page.nextFound)
+            return failed();
+        if (page.nextTagName.toUpper() == u"A")
+            return {LogPageOutcome::NextPage, true};
+    }
+
+    if (f.mblnCachingEnabled) {
+        f.mstrRows = f.mstrCachedRows + f.mstrRows;
+        // A failed write has shown its own message; the report is built all the same.
+        SaveFileData(f.mstrCacheFile, f.mstrRows, true);
+    }
+    sink.GrabbingFinished();
+    return {LogPageOutcome::Finished, false};
+}
+
+void LogReader::ReadLogPage(const FramePath &frame, std::function<void(LogPageOutcome)> done)
+{
+    const bool unbilled = m_unbilledSelected ? m_unbilledSelected() : true;
+    const LogPageQuery query = logPageQuery(unbilled);
+    const quint64 generation = m_generation;
+    QPointer<LogReader> self(this);
+    auto report = [done](LogPageOutcome outcome) {
+        if (done)
+            done(outcome);
+    };
+    m_document.readLogPage(frame, query, [=, this](const LogPageRead &page) {
+        if (!self || m_generation != generation)
+            return;
+        const LogPageStep step = processLogPage(m_fields, page, unbilled, m_sink);
+        if (!step.clickNext) {
+            report(step.outcome);
+            return;
+        }
+        m_document.clickAt(frame, query.formName, query.pagerTablePath + query.nextElementPath,
+                           [=, this](bool ok) {
+                               if (!self || m_generation != generation)
+                                   return;
+                               if (!ok) {
+                                   failed();
+                                   report(LogPageOutcome::Failed);
+                                   return;
+                               }
+                               report(LogPageOutcome::NextPage);
+                           });
+    });
+}
+
+} // namespace bw

@@ -1,0 +1,7 @@
+#include "portaldocument.h"
+
+namespace bw {
+
+PortalDocument::~PortalDocument() = default;
+
+} // namespace bw

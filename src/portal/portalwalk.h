@@ -1,0 +1,88 @@
+#pragma once
+
+#include "checkfields.h"
+#include "grabbingsink.h"
+#include "logreader.h"
+#include "portaldocument.h"
+#include "portalinputs.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace bw {
+
+// The content frame of the portal (login form, query forms, usage log) and its menu frame.
+inline const FramePath kPortalFrame{0, 2, 0};
+inline const FramePath kMenuFrame{0, 1};
+
+// The walk through the self-care portal, one step per page-complete event of the portal browser,
+// states 0 to 5 in CheckFields::mlngPageState:
+//   0 any event → 1;
+//   1 top-level event only → 2: sign in;
+//   2 top-level event only → 3: click "s_st1" in the menu frame;
+//   3 any event → 4: open the unbilled or billed usage view in "_sweview";
+//   4 any event → 5: choose phone and month or dates, submit the query;
+//   5 every event: StartGrab, which hands the content frame to the log reader.
+// A step advances the state first, then acts; a failing step shows one message and the walk waits
+// for whatever event comes next. There is no time-out.
+class PortalWalk final : public QObject
+{
+    Q_OBJECT
+public:
+    PortalWalk(PortalDocument &document, CheckFields &fields, PortalInputSource inputs,
+               GrabbingSink &sink, QObject *parent = nullptr);
+
+    // Sets state 0 and loads "http://" + siteHost + "/". Answers still on their way from the
+    // browser for an earlier check are dropped.
+    void start(const QString &siteHost);
+
+    // The page-complete event: topLevel when the top-level document finished, not a frame.
+    void DocumentComplete(bool topLevel, const QString &address);
+
+    // The id of the first element whose inner text is exactly caption (case and blanks
+    // included); "" when none is.
+    static QString FindElementID(const QList<ElementText> &elements, const QString &caption);
+    // "01/MM/YYYY" and the last day of the month, "DD/MM/YYYY", from bw::clock().
+    static QString GetFromDate();
+    static QString GetToDate();
+    // The value given to a phone list of these options: option 1 of two; of more, the last
+    // option containing phoneNumber; nullopt to leave the list as it is.
+    static std::optional<QString> phoneChoice(const QStringList &options,
+                                              const QString &phoneNumber);
+
+    LogReader &reader() { return m_reader; }
+
+    static QString unbilledScript();
+    static QString billedScript();
+
+Q_SIGNALS:
+    // A log page has been dealt with (for the main window's progress and for tests).
+    void logPageDone(bw::LogPageOutcome outcome);
+    // A step of states 1 to 4 failed and its message was shown.
+    void stepFailed();
+
+private:
+    void signIn();
+    void openServices();
+    void openUsageView();
+    void submitQuery();
+    void StartGrab();
+    void stepFailure();
+    // Sets the phone list's value as phoneChoice says, then goes on with next.
+    void choosePhone(const QString &listId, std::function<void()> next);
+
+    // Wraps a callback so that it runs only while this walk and its current check live.
+    template <typename F>
+    auto guarded(F f);
+
+    PortalDocument &m_document;
+    CheckFields &m_fields;
+    PortalInputSource m_inputs;
+    LogReader m_reader;
+    quint64 m_generation = 0;
+};
+
+} // namespace bw

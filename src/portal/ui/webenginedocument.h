@@ -1,0 +1,66 @@
+#pragma once
+
+#include "portaldocument.h"
+
+#include <QJsonObject>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class QWebEngineProfile;
+class QWebEnginePage;
+
+namespace bw {
+
+class PortalPage;
+
+// The portal browser on Qt WebEngine: an off-the-record profile (nothing of the portal session
+// is kept on disk) and a silent page whose every finished document, frame or top-level, raises
+// DocumentComplete. The document operations run as JavaScript in the page's top window and
+// reach the addressed frame through window.frames (the portal's frames share its origin); their
+// answers arrive later, through the callbacks.
+//
+// Show it in a view with view->setPage(document.page()).
+class WebEngineDocument final : public QObject, public PortalDocument
+{
+    Q_OBJECT
+public:
+    explicit WebEngineDocument(QObject *parent = nullptr);
+    ~WebEngineDocument() override;
+
+    QWebEnginePage *page() const;
+
+    void Navigate(const QString &address) override;
+    void Navigate2(const QString &address, const QString &targetFrame, Done done) override;
+    void setFormElementValue(const FramePath &frame, int form, const QString &name,
+                             const QString &value, Done done) override;
+    void setElementValue(const FramePath &frame, const QString &id, const QString &value,
+                         Done done) override;
+    void clickElement(const FramePath &frame, const QString &id, Done done) override;
+    void elementsByTagName(const FramePath &frame, const QString &tag,
+                           std::function<void(std::optional<QList<ElementText>>)> done) override;
+    void optionTexts(const FramePath &frame, const QString &id,
+                     std::function<void(std::optional<QStringList>)> done) override;
+    void readLogPage(const FramePath &frame, const LogPageQuery &query,
+                     std::function<void(LogPageRead)> done) override;
+    void clickAt(const FramePath &frame, const QString &formName, const DomPath &path,
+                 Done done) override;
+
+Q_SIGNALS:
+    // The page-complete event: once per finished frame document and once for the top-level
+    // document (topLevel true).
+    void DocumentComplete(bool topLevel, const QString &address);
+
+private:
+    // Runs body (a JavaScript function body that sees its arguments as `a` and the helpers
+    // frameDoc(path) and at(element, steps)) with args; answer gets the JSON value it returned,
+    // or an undefined value when the script failed.
+    void run(const QString &body, const QJsonObject &args, bool pageWorld,
+             std::function<void(const QJsonValue &)> answer);
+    void runBool(const QString &body, const QJsonObject &args, Done done);
+
+    QWebEngineProfile *m_profile;
+    PortalPage *m_page;
+};
+
+} // namespace bw

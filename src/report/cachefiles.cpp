@@ -1,0 +1,101 @@
+#include "cachefiles.h"
+
+#include "clsasmxor.h"
+#include "messages.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace bw {
+
+bool SaveFileData(const QString &fileName, const QString &text, bool encipher)
+{
+    // One byte per character; enciphering the bytes equals enciphering the characters first,
+    // since every character written has a zero high byte.
+    QByteArray bytes = text.toLatin1();
+    if (encipher)
+        xorBytesWithKey(bytes.data(), bytes.size(), kCacheKey);
+
+    QSaveFile file(fileName);
+    QString failure;
+    if (!file.open(QIODevice::WriteOnly))
+        failure = file.errorString();
+    else if (file.write(bytes) != bytes.size())
+        failure = file.errorString();
+    else if (!file.commit())
+        failure = file.errorString();
+    if (failure.isEmpty())
+        return true;
+    file.cancelWriting();
+    showError(QStringLiteral("Cannot write the file %1: %2")
+                  .arg(QDir::toNativeSeparators(fileName), failure));
+    return false;
+}
+
+QString ReadFileData(const QString &fileName, bool decipher, QString *error)
+{
+    if (error)
+        error->clear();
+    if (fileName.isEmpty() || !QFileInfo::exists(fileName))
+        return QString();
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("Cannot read the file %1: %2")
+                         .arg(QDir::toNativeSeparators(fileName), file.errorString());
+        return QString();
+    }
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        if (error)
+            *error = QStringLiteral("Cannot read the file %1: %2")
+                         .arg(QDir::toNativeSeparators(fileName), file.errorString());
+        return QString();
+    }
+    if (decipher)
+        xorBytesWithKey(bytes.data(), bytes.size(), kCacheKey);
+    return QString::fromLatin1(bytes);
+}
+
+QString cacheFolder()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    QDir().mkpath(folder);
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+    return folder;
+}
+
+QString encodeFileNamePart(const QString &text)
+{
+    auto unsafe = [](char16_t u) {
+        return u < 0x20 || u == 0x7F || u == u'/' || u == u'\\' || u == u'%' || u == u':' ||
+               u == u'*' || u == u'?' || u == u'"' || u == u'<' || u == u'>' || u == u'|';
+    };
+    QString out;
+    out.reserve(text.size());
+    static constexpr char16_t digits[] = u"0123456789ABCDEF";
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (unsafe(u)) {
+            out.append(u'%');
+            out.append(QChar(digits[(u >> 4) & 0x0F]));
+            out.append(QChar(digits[u & 0x0F]));
+        } else {
+            out.append(c);
+        }
+    }
+    return out;
+}
+
+QString cacheFileName(const QString &monthKey, bool unbilled, const QString &userName)
+{
+    return encodeFileNamePart(monthKey) + u'-' +
+           (unbilled ? QStringLiteral("unbilled") : QStringLiteral("billed")) + u'-' +
+           encodeFileNamePart(userName) + u".cache2";
+}
+
+} // namespace bw

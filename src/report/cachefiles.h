@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+namespace bw {
+
+// Writes text as one byte per character (Latin-1), enciphered with the cache key when encipher
+// is set. The file is replaced atomically: when the write fails the previous file stays whole,
+// the error's description is shown (OK only, no title) and false is returned.
+bool SaveFileData(const QString &fileName, const QString &text, bool encipher);
+
+// Reads a file written by SaveFileData, one character per byte, deciphered when decipher is set.
+// An empty name or a missing file gives empty text and no error; a file that exists but cannot
+// be read gives empty text and sets *error (when given) to the reason.
+QString ReadFileData(const QString &fileName, bool decipher, QString *error = nullptr);
+
+// The folder of the cache files (the per-user data folder), created when missing; ends with '/'.
+QString cacheFolder();
+
+// "<month key>-<billed|unbilled>-<user id>.cache2" (name only, no folder). Characters that may
+// not stand in a file name (control characters, / \ % : * ? " < > |) are written as %XX in the
+// user id and the month key, so that neither can name a file outside the cache folder; ordinary
+// ids and keys are unchanged.
+QString cacheFileName(const QString &monthKey, bool unbilled, const QString &userName);
+
+// The percent-encoding used by cacheFileName.
+QString encodeFileNamePart(const QString &text);
+
+} // namespace bw

@@ -1,0 +1,97 @@
+// bandwatch-portal-sim: runs the self-care portal simulator on the loopback interface until it is
+// interrupted. Prints "127.0.0.1:<port>" on the first line of standard output.
+#include "portalsim.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include <csignal>
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(u"bandwatch-portal-sim"_s);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        u"Simulated Telvanta self-care portal for Bandwatch's demo and tests.\n\n"
+        u"Demo accounts (user / password, phones): demo / demo123 (04712345678); duo / duo123 "
+        u"(04842223344, 04842225566); family / family123 (08031112222, 08031113333, "
+        u"08031114444). The fifth billed month has no data.\n\n"
+        u"A data file is JSON: {\"today\": \"yyyy-MM-dd\", \"pageSize\": 10, \"accounts\": "
+        u"[{\"user\": ..., \"password\": ..., \"phones\": [...], \"sessionsPerDay\": 0, "
+        u"\"noDataMonths\": [\"yyyy-MM\"], \"records\": {phone: {\"yyyy-MM\": [[from, to, "
+        u"upload, download, total, charged, ...], ...]}}}]} with records oldest first."_s);
+    parser.addHelpOption();
+    const QCommandLineOption portOption(u"port"_s, u"Port to listen on (default: a free one)."_s,
+                                        u"port"_s, u"0"_s);
+    const QCommandLineOption dataOption(u"data"_s, u"Accounts and data from a JSON file."_s,
+                                        u"file"_s);
+    const QCommandLineOption todayOption(u"today"_s, u"The simulated today (yyyy-MM-dd)."_s,
+                                         u"date"_s);
+    const QCommandLineOption pageOption(u"page-size"_s, u"Rows per usage log page."_s, u"rows"_s);
+    parser.addOptions({portOption, dataOption, todayOption, pageOption});
+    parser.process(app);
+
+    QTextStream err(stderr);
+    bw::portalsim::SimConfig config = bw::portalsim::demoConfig(QDate::currentDate());
+    if (parser.isSet(dataOption)) {
+        QString error;
+        auto loaded = bw::portalsim::loadConfig(parser.value(dataOption), &error);
+        if (!loaded) {
+            err << error << Qt::endl;
+            return 2;
+        }
+        config = *loaded;
+    }
+    if (parser.isSet(todayOption)) {
+        const QDate today = QDate::fromString(parser.value(todayOption), Qt::ISODate);
+        if (!today.isValid()) {
+            err << "--today takes a date as yyyy-MM-dd" << Qt::endl;
+            return 2;
+        }
+        if (!parser.isSet(dataOption))
+            config = bw::portalsim::demoConfig(today);
+        config.today = today;
+    }
+    if (parser.isSet(pageOption)) {
+        bool ok = false;
+        config.pageSize = parser.value(pageOption).toInt(&ok);
+        if (!ok || config.pageSize < 1) {
+            err << "--page-size takes a whole number of at least 1" << Qt::endl;
+            return 2;
+        }
+    }
+    bool ok = false;
+    const int port = parser.value(portOption).toInt(&ok);
+    if (!ok || port < 0 || port > 65535) {
+        err << "--port takes a number from 0 to 65535" << Qt::endl;
+        return 2;
+    }
+
+    // Wait for SIGINT/SIGTERM without a handler of our own: block them here (the server's
+    // threads inherit the mask) and take them with sigwait below.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    bw::portalsim::PortalSimulator sim(config);
+    if (!sim.start(port)) {
+        err << "Cannot listen on 127.0.0.1:" << port << Qt::endl;
+        return 1;
+    }
+    std::printf("%s\n", qPrintable(sim.hostAndPort()));
+    std::fflush(stdout);
+    err << "Portal simulator at http://" << sim.hostAndPort() << "/ (today "
+        << config.today.toString(Qt::ISODate) << ", " << config.pageSize
+        << " rows a page); Ctrl+C stops it." << Qt::endl;
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    sim.stop();
+    return 0;
+}

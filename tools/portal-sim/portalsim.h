@@ -1,0 +1,54 @@
+#pragma once
+
+#include "simdata.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace bw::portalsim {
+
+// The provider's self-care portal, simulated: a real HTTP server bound to 127.0.0.1 that serves
+// the portal's frames, sign-in, services menu, usage query views and the paged usage log, running
+// on a thread of its own. Tests start it in-process on a free port; the bandwatch-portal-sim
+// program runs it for the demo.
+//
+// Walk: "/" (frames) → sign in with the login form of the content frame → "My Services" (s_st1)
+// in the menu → SWESubmitForm(...) in "_sweview" opens the unbilled or billed query → the query's
+// button shows page 1 of the log, newest records first, with a next-page link until the last.
+class PortalSimulator final
+{
+public:
+    explicit PortalSimulator(SimConfig config);
+    ~PortalSimulator();
+    PortalSimulator(const PortalSimulator &) = delete;
+    PortalSimulator &operator=(const PortalSimulator &) = delete;
+
+    // Listens on 127.0.0.1:port (0: a free port). False when the port cannot be bound.
+    bool start(int port = 0);
+    void stop();
+    int port() const;
+    // "127.0.0.1:<port>", the form the program's site list takes.
+    QString hostAndPort() const;
+
+    // Test hooks; safe while the server runs.
+    void setPageSize(int rows);
+    // Adds count newer records after the newest one of that phone's month.
+    void appendRecords(const QString &userId, const QString &phone, const QString &monthKey,
+                       int count);
+    // Adds one record (cells as given) as the newest of that phone's month.
+    void appendRecord(const QString &userId, const QString &phone, const QString &monthKey,
+                      const UsageRecord &record);
+    // Serves log pages without their log table (a broken page).
+    void setOmitLogTable(bool omit);
+    // How many usage log pages were served since the start.
+    int logPagesServed() const;
+    // The texts of the billed month list, latest first ("Billed 1" is the first).
+    QStringList billedMonthTexts() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace bw::portalsim
