@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
+#include <algorithm>
 
 using namespace bw;
 
@@ -159,13 +159,25 @@ TEST(ChartScale, HugeSpanCostsLinesPerPixelNotPerValue)
     EXPECT_EQ(scale.ValueSpan(), 10'000'000); // wider than a 16-bit span
     const double labelHeight = 12 * 15;
     const auto lines = scale.GridLines(p, surface(), labelHeight);
-    // 260 plot rows: at most about one major and one minor line per row.
-    EXPECT_LE(lines.size(), 2u * 262u);
+    // Major lines every 10 lie far closer than a pixel: one band stands for them, and no minor
+    // line can show; the numbers are few and round.
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.front().value, 0);
-    EXPECT_TRUE(lines.front().label);
-    EXPECT_EQ(lines.back().value, 10'000'000);
-    EXPECT_TRUE(lines.back().label);
+    EXPECT_LE(lines.size(), 262u / 12u + 4u);
+    const auto band = std::find_if(lines.begin(), lines.end(), [](auto &l) { return l.band; });
+    ASSERT_NE(band, lines.end());
+    EXPECT_EQ(band->value, 0);
+    EXPECT_EQ(band->bandTo, 10'000'000);
+    EXPECT_TRUE(values(lines, false).empty());
+    std::vector<qint64> numbers;
+    for (const GridLine &l : lines) {
+        if (l.label)
+            numbers.push_back(l.value);
+    }
+    ASSERT_GE(numbers.size(), 3u);
+    EXPECT_EQ(numbers.front(), 0);
+    EXPECT_EQ(numbers.back(), 10'000'000);
+    for (qint64 n : numbers)
+        EXPECT_EQ(n % 500'000, 0) << n;
     // Printed numbers never overlap.
     std::vector<double> labelled;
     for (const GridLine &l : lines) {
@@ -174,6 +186,32 @@ TEST(ChartScale, HugeSpanCostsLinesPerPixelNotPerValue)
     }
     for (std::size_t i = 1; i < labelled.size(); ++i)
         EXPECT_GE(std::abs(labelled[i] - labelled[i - 1]), labelHeight);
+}
+
+TEST(ChartScale, CrowdedNumbersAreThinnedButEveryLineDrawn)
+{
+    // Majors every 10 on 0 to 1000 lie 2.6 pixels apart: all drawn, numbers on round ones only.
+    ChartProperties p = props(0, 1000);
+    ChartScale scale;
+    scale.PrepareScale(p);
+    scale.Layout(p, surface(), {});
+    const double labelHeight = 12 * 15;
+    const auto lines = scale.GridLines(p, surface(), labelHeight);
+    // Every major line once, and the numbered ones once more with their number.
+    std::vector<qint64> drawn;
+    for (const GridLine &l : lines) {
+        if (l.major && !l.label)
+            drawn.push_back(l.value);
+    }
+    EXPECT_EQ(drawn, range(0, 1000, 10));
+    double previous = -1e9;
+    for (const GridLine &l : lines) {
+        if (!l.label)
+            continue;
+        EXPECT_EQ(l.value % 200, 0) << l.value;
+        EXPECT_GE(std::abs(l.y - previous), labelHeight);
+        previous = l.y;
+    }
 }
 
 TEST(ChartScale, SparseAxisLabelsEveryMajorLine)

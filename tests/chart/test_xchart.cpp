@@ -460,3 +460,47 @@ TEST_F(XChartTest, StoredPropertiesComeBackWithoutRedrawOrChangeEvents)
     EXPECT_FALSE(chart.AxisYOn());
     EXPECT_EQ(chart.MeanColor(), chartRgb(1, 2, 3));
 }
+
+TEST_F(XChartTest, DraggingTheSplitterResizesTheLegend)
+{
+    chart.ShowLegend(false);
+    const int plain = chart.MarginRight() - chart.legendPane()->width();
+    QWidget *splitter = chart.findChild<QWidget *>(u"picSplitter"_s);
+    ASSERT_NE(splitter, nullptr);
+    const QPointF grip(1, 10);
+    test::sendMouse(splitter, QEvent::MouseButtonPress, grip, Qt::LeftButton, Qt::LeftButton);
+    // Move the splitter to x = 300 of the chart.
+    const QPointF to = splitter->mapFromParent(QPointF(300, 10));
+    test::sendMouse(splitter, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    test::sendMouse(splitter, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(splitter->x(), 300);
+    EXPECT_EQ(chart.legendPane()->x(), splitter->x() + splitter->width());
+    EXPECT_EQ(chart.legendPane()->width(), chart.width() - chart.legendPane()->x());
+    EXPECT_EQ(chart.MarginRight(), plain + chart.legendPane()->width());
+    EXPECT_TRUE(chart.mainMenu()->findChild<QAction *>(u"mnuMainViewLegend"_s)->isChecked());
+
+    // Hiding gives the plot its plain margin back.
+    chart.ShowLegend(true);
+    EXPECT_EQ(chart.MarginRight(), plain);
+}
+
+TEST_F(XChartTest, InformationBoxIsDraggedAndLegendHasItsOwnMenu)
+{
+    chart.setSelectionInformation(true);
+    chart.setSelectedColumn(0);
+    QLabel *info = chart.infoLabel();
+    const QPoint start = info->pos();
+    test::sendMouse(info, QEvent::MouseButtonPress, QPointF(3, 3), Qt::LeftButton, Qt::LeftButton);
+    test::sendMouse(info, QEvent::MouseMove, QPointF(3 + 40, 3 + 25), Qt::NoButton, Qt::LeftButton);
+    test::sendMouse(info, QEvent::MouseButtonRelease, QPointF(3 + 40, 3 + 25), Qt::LeftButton,
+                    Qt::NoButton);
+    EXPECT_EQ(info->pos(), start + QPoint(40, 25));
+    // A redraw leaves it where the user put it.
+    chart.Refresh();
+    EXPECT_EQ(info->pos(), start + QPoint(40, 25));
+
+    chart.ShowLegend(false);
+    test::click(chart.legendPane()->container(), QPointF(5, 5), Qt::RightButton);
+    EXPECT_TRUE(chart.legendMenu()->isVisible());
+    chart.legendMenu()->hide();
+}
