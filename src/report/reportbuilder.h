@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reportfields.h"
+#include "usagerow.h"
 
 #include <QString>
 #include <QStringView>
@@ -89,19 +90,37 @@ private:
         NonFree,
         Mixed
     };
+    // A usage row kept small: its cells are adjacent in the row text ("<TD>" cell "</TD>"
+    // with nothing between), so where the first starts and how long each is finds them all.
     struct Row
     {
-        std::array<QStringView, 6> cells;
+        qsizetype start = 0;
+        std::array<quint32, 6> length{};
+        qint32 total = 0;
+        qint32 charged = 0;
+        UsageType type = UsageType::NonFree;
+    };
+    struct RowValues
+    {
         qint64 total = 0;
         qint64 charged = 0;
         UsageType type = UsageType::NonFree;
     };
+    static Row compact(QStringView text, const UsageRowView &view, const RowValues &values);
+    QStringView cell0(const Row &row) const { return m_text.mid(row.start, row.length[0]); }
 
     bool readRows(const ReportInput &input, ReportOutput &out);
+    // Dates, type and amounts of one row; the error's description when the row is bad.
+    static QString readRow(const UsageRowView &row, bool nightPlan, RowValues &values, qint64 &from,
+                           bool &fromRead);
     void writeFinalDocument(const ReportInput &input, ReportOutput &out, qint64 reportTotal);
 
-    // Usage rows in the order of the report: newest (last in the row text) first.
+    // Usage rows in text order (oldest first); the report shows them from the back.
     std::vector<Row> m_rows;
+    QStringView m_text;
+    qsizetype m_cellChars = 0;
+    qsizetype m_dayCount = 0;
+    QString m_dailyCell;
 };
 
 } // namespace bw
