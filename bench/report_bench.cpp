@@ -81,6 +81,33 @@ void setHeapMode(int mode)
     }
 }
 
+// Resident set size (VmRSS) and its high-water mark (VmHWM) in bytes.
+long long procStatusBytes(const char *key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(qstrlen(key)).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return -1;
+}
+
+// Peak resident memory of one build beyond what the process held before it, as the kernel
+// counts it: a cross-check of the counting allocator. Resets the high-water mark first.
+long long residentPeakOfOneBuild(bw::ReportBuilder &builder, const bw::ReportInput &input)
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1)
+        return -1;
+    clear.close();
+    const long long before = procStatusBytes("VmRSS:");
+    bw::ReportOutput out = builder.build(input);
+    benchmark::DoNotOptimize(out);
+    return procStatusBytes("VmHWM:") - before;
+}
+
 void BM_BuildReport(benchmark::State &state)
 {
     const int rows = int(state.range(0));
@@ -89,7 +116,10 @@ void BM_BuildReport(benchmark::State &state)
     input.mstrMonthKey = QStringLiteral("2009-03");
     input.glngPlanType = 1;
     setHeapMode(int(state.range(1)));
+    // Third argument 0: the final build alone, as a rebuild makes it (no scratch copy).
+    input.withScratchDocument = state.range(2) != 0;
     bw::ReportBuilder builder;
+    const long long residentPeak = residentPeakOfOneBuild(builder, input);
     qsizetype documentChars = 0;
     long long peakBytes = 0;
     for (auto _ : state) {
@@ -108,23 +138,24 @@ void BM_BuildReport(benchmark::State &state)
     state.counters["doc_MB"] = documentBytes / (1 << 20);
     state.counters["peak_MB"] = double(peakBytes) / (1 << 20);
     state.counters["peak_x_doc"] = double(peakBytes) / documentBytes;
+    state.counters["rss_peak_MB"] = double(residentPeak) / (1 << 20);
 }
 // The heap mode is fixed once set, so the default mode runs first.
 BENCHMARK(BM_BuildReport)
-    ->ArgNames({"rows", "heap"})
-    ->ArgsProduct({{1000, 10000, 100000}, {DefaultHeap}})
+    ->ArgNames({"rows", "heap", "scratch"})
+    ->ArgsProduct({{1000, 10000, 100000}, {DefaultHeap}, {1, 0}})
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(7)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_BuildReport)
-    ->ArgNames({"rows", "heap"})
-    ->ArgsProduct({{1000, 10000, 100000}, {FreshMemory}})
+    ->ArgNames({"rows", "heap", "scratch"})
+    ->ArgsProduct({{1000, 10000, 100000}, {FreshMemory}, {1, 0}})
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(7)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_BuildReport)
-    ->ArgNames({"rows", "heap"})
-    ->ArgsProduct({{1000, 10000, 100000}, {ReusedMemory}})
+    ->ArgNames({"rows", "heap", "scratch"})
+    ->ArgsProduct({{1000, 10000, 100000}, {ReusedMemory}, {1, 0}})
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(7)
     ->ReportAggregatesOnly(true);

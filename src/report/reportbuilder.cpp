@@ -404,7 +404,8 @@ QString ReportBuilder::scratchDocument(const QString &rows)
 ReportOutput ReportBuilder::build(const ReportInput &input)
 {
     ReportOutput out;
-    out.scratchDocument = scratchDocument(input.mstrRows);
+    if (input.withScratchDocument)
+        out.scratchDocument = scratchDocument(input.mstrRows);
     out.dtLastSessionStart = kNoSessionStart;
     if (!readRows(input, out))
         return out;

@@ -33,6 +33,9 @@ struct ReportInput
     quint32 mlngChartColorFree = 0;
     quint32 mlngChartColorNonFree = 0;
     quint32 mlngInbuiltChartColor = 0;
+    // The scratch document is a copy of the whole row text; a caller that wrote it already
+    // (GrabbingFinished) saves that copy on every rebuild.
+    bool withScratchDocument = true;
 
     static ReportInput from(const MainDisplayFields &fields, const QString &rows, qint32 planType);
 };
@@ -43,7 +46,7 @@ struct ReportInput
 // it had, as after an interrupted build.
 struct ReportOutput
 {
-    // The template with the raw row text in place of "##row##".
+    // The template with the raw row text in place of "##row##" (empty when not asked for).
     QString scratchDocument;
     // The report document shown in the result window.
     QString finalDocument;
