@@ -374,6 +374,11 @@ TEST(ReportBuilder, DocumentsFollowTheTemplate)
 
     // The scratch document is the template with the raw rows in place of "##row##".
     EXPECT_EQ(out.scratchDocument, QString(templ).replace(u"##row##"_qs, rows));
+    EXPECT_EQ(ReportBuilder::scratchDocument(rows), out.scratchDocument);
+    in.withScratchDocument = false;
+    const ReportOutput withoutScratch = builder.build(in);
+    EXPECT_TRUE(withoutScratch.scratchDocument.isEmpty());
+    EXPECT_EQ(withoutScratch.finalDocument, out.finalDocument);
 
     // The final document: placeholders filled, the style sheet in the head, and the classified
     // rows; everything else exactly the template.
