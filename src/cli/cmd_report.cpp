@@ -1,0 +1,12 @@
+#include "commands.h"
+
+namespace bw::cli {
+int runReport(CliIo &, const QStringList &)
+{
+    throw CliError(QStringLiteral("not built yet"));
+}
+int runBill(CliIo &, const QStringList &)
+{
+    throw CliError(QStringLiteral("not built yet"));
+}
+} // namespace bw::cli
