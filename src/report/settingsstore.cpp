@@ -1,0 +1,463 @@
+#include "settingsstore.h"
+
+#include "clsasmxor.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <QSettings>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <variant>
+
+namespace bw {
+
+std::unique_ptr<QSettings> openSettingsStore()
+{
+    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                       QStringLiteral("bandwatch"),
+                                       QCoreApplication::applicationName());
+}
+
+namespace {
+
+QString sectionKey(const QString &key)
+{
+    return kSettingsSection + QLatin1Char('/') + key;
+}
+
+} // namespace
+
+QString readSetting(QSettings &store, const QString &key, const QString &defaultValue)
+{
+    const QVariant value = store.value(sectionKey(key));
+    if (!value.isValid())
+        return defaultValue;
+    // A hand-edited INI line with an unquoted comma reads back as a list.
+    if (value.typeId() == QMetaType::QStringList)
+        return value.toStringList().join(QLatin1String(", "));
+    return value.toString();
+}
+
+void writeSetting(QSettings &store, const QString &key, const QString &value)
+{
+    store.setValue(sectionKey(key), value);
+}
+
+QString encipherPassword(const QString &text)
+{
+    QString result = text;
+    if (!result.isEmpty())
+        ClsAsmXor().EnDeCrypt(result, QString(kPasswordKey));
+    return result;
+}
+
+namespace {
+
+enum class Kind
+{
+    Text,
+    Password, // enciphered text
+    Integer,
+    Boolean,
+    Colour,
+    Byte,
+    Measure,
+};
+
+using FieldRef = std::variant<QString *, int *, bool *, quint32 *, quint8 *, double *>;
+
+struct KeyDef
+{
+    QLatin1StringView key;
+    Kind kind;
+    // The value read when the key is absent; nullptr: the field's current value.
+    const char *fixedDefault;
+    FieldRef (*field)(StoredSettings &);
+    // List indexes outside 0..count-1 read as -1 (nothing selected).
+    int (*listCount)(const StoredSettings &) = nullptr;
+};
+
+using namespace Qt::Literals::StringLiterals;
+
+// The main window's keys in load order, as the store spells them; the last two are written only.
+const KeyDef kKeys[] = {
+    {"txtUserName"_L1, Kind::Text, nullptr,
+     [](StoredSettings &s) -> FieldRef {
+         return &s.txtUserName;
+     }},
+    {"txtPasswordnew"_L1, Kind::Password, nullptr,
+     [](StoredSettings &s) -> FieldRef {
+         return &s.txtPassword;
+     }},
+    {"txtPhoneNumber"_L1, Kind::Text, nullptr,
+     [](StoredSettings &s) -> FieldRef {
+         return &s.txtPhoneNumber;
+     }},
+    {"chkSavePassword"_L1, Kind::Integer, nullptr,
+     [](StoredSettings &s) -> FieldRef {
+         return &s.chkSavePassword;
+     }},
+    {"mblnExcludeFree"_L1, Kind::Boolean, "True",
+     [](StoredSettings &s) -> FieldRef {
+         return &s.display.mblnExcludeFree;
+     }},
+    {"mblnExcludeNonFree"_L1, Kind::Boolean, "False",
+     [](StoredSettings &s) -> FieldRef {
+         return &s.display.mblnExcludeNonFree;
+     }},
+    {"mblnExcludeMixed"_L1, Kind::Boolean, "False",
+     [](StoredSettings &s) -> FieldRef {
+         return &s.display.mblnExcludeMixed;
+     }},
+    // The trailing blank is part of the key.
+    {"mblnCachingEnabled "_L1, Kind::Boolean, "False",
+     [](StoredSettings &s) -> FieldRef {
+         return &s.mblnCachingEnabled;
+     }},
+    {"mlngColorFree"_L1, Kind::Colour, "0",
+     [](StoredSettings &s) -> FieldRef {
+         return &s.display.mlngColorFree;
+     }},
+    {"mlngColorBackFree"_L1, Kind::Colour, "14811105",
+     [](StoredSettings &s) -> FieldRef {
+         return &s.display.mlngColorBackFree;
+     }},
+    {"mlngColorMixed"_L1, Kind::Colour, "16711680",
+     [](StoredSettings &s) -> FieldRef {
+         return &s.display.mlngColorMixed;
+     }},
+    {"mlngColorBackMixed"_L1, Kind::Colour, "15790305",
+     [](StoredSettings &s) -> FieldRef {
+         return &s.display.mlngColorBackMixed;
+     }},
+    {"mlngColorNonFree"_L1, Kind::Colour, "0",
+     [](StoredSettings &s) -> FieldRef {
+         return &s.display.mlngColorNonFree;
+     }},
+    {"mlngColorBackNonFree"_L1, Kind::Colour, "15395583",
+     [](StoredSettings &s) -> FieldRef {
+         return &s.display.mlngColorBackNonFree;
+     }},
+    {"mlngChartColorFree"_L1, Kind::Colour, "11599792",
+     [](StoredSettings &s) -> FieldRef {
+         return &s.display.mlngChartColorFree;
+     }},
+    {"mlngChartColorNonFree"_L1, Kind::Colour, "9671679",
+     [](StoredSettings &s) -> FieldRef {
+         return &s.display.mlngChartColorNonFree;
+     }},
+    {"mlngInbuiltChartColor"_L1, Kind::Colour, "9671679",
+     [](StoredSettings &s) -> FieldRef {
+         return &s.display.mlngInbuiltChartColor;
+     }},
+    {"ChartType"_L1, Kind::Byte, "0",
+     [](StoredSettings &s) -> FieldRef {
+         return &s.display.ChartType;
+     }},
+    {"mblnShowTotalValue"_L1, Kind::Boolean, "False",
+     [](StoredSettings &s) -> FieldRef {
+         return &s.display.mblnShowTotalValue;
+     }},
+    {"mblnShowAverage"_L1, Kind::Boolean, "False",
+     [](StoredSettings &s) -> FieldRef {
+         return &s.display.mblnShowAverage;
+     }},
+    {"mblnNightUnlimitedPlan"_L1, Kind::Boolean, "False",
+     [](StoredSettings &s) -> FieldRef {
+         return &s.display.mblnNightUnlimitedPlan;
+     }},
+    {"PlanType"_L1, Kind::Integer, "0", [](StoredSettings &s) -> FieldRef { return &s.PlanType; },
+     [](const StoredSettings &s) {
+         return s.planTypeCount;
+     }},
+    {"Selfcaresite"_L1, Kind::Integer, "-1",
+     [](StoredSettings &s) -> FieldRef { return &s.Selfcaresite; },
+     [](const StoredSettings &s) {
+         return s.selfcaresiteCount;
+     }},
+    {"Height"_L1, Kind::Measure, nullptr,
+     [](StoredSettings &s) -> FieldRef {
+         return &s.Height;
+     }},
+    {"Width"_L1, Kind::Measure, nullptr,
+     [](StoredSettings &s) -> FieldRef {
+         return &s.Width;
+     }},
+    {"Left"_L1, Kind::Measure, nullptr,
+     [](StoredSettings &s) -> FieldRef {
+         return &s.Left;
+     }},
+    {"Top"_L1, Kind::Measure, nullptr,
+     [](StoredSettings &s) -> FieldRef {
+         return &s.Top;
+     }},
+    {"ctlTabs1.SelectedTab"_L1, Kind::Integer, "1",
+     [](StoredSettings &s) -> FieldRef {
+         return &s.SelectedTab;
+     }},
+    {"txtPassword"_L1, Kind::Text, nullptr, nullptr},
+    {"WindowState"_L1, Kind::Integer, nullptr,
+     [](StoredSettings &s) -> FieldRef {
+         return &s.WindowState;
+     }},
+};
+
+constexpr int kReadableKeys = 28;
+constexpr int kKeysThroughTop = 27;
+
+const KeyDef &keyDef(QLatin1StringView key)
+{
+    for (const KeyDef &def : kKeys)
+        if (def.key == key)
+            return def;
+    Q_UNREACHABLE();
+}
+
+// Numbers are written with a full stop whatever the user's locale.
+QString numberText(double value)
+{
+    return QString::number(value, 'g', 9);
+}
+
+QString fieldText(const FieldRef &ref)
+{
+    return std::visit(
+        [](auto *p) -> QString {
+            using T = std::remove_pointer_t<decltype(p)>;
+            if constexpr (std::is_same_v<T, QString>)
+                return *p;
+            else if constexpr (std::is_same_v<T, bool>)
+                return *p ? QStringLiteral("True") : QStringLiteral("False");
+            else if constexpr (std::is_same_v<T, quint32>)
+                return QString::number(static_cast<qint32>(*p)); // stored as a signed number
+            else if constexpr (std::is_same_v<T, double>)
+                return numberText(*p);
+            else
+                return QString::number(*p);
+        },
+        ref);
+}
+
+std::optional<double> parseNumber(const QString &text)
+{
+    bool ok = false;
+    const double value = QLocale::c().toDouble(text.trimmed(), &ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+QString mismatch(QLatin1StringView key, const QString &text, const char *wanted)
+{
+    return QStringLiteral("Type mismatch: the setting \"%1\" holds \"%2\", which is not %3.")
+        .arg(key, text, QLatin1String(wanted));
+}
+
+QString overflow(QLatin1StringView key, const QString &text)
+{
+    return QStringLiteral("Overflow: the setting \"%1\" holds \"%2\", which is out of range.")
+        .arg(key, text);
+}
+
+// Converts text to the key's type and stores it in its field; returns an error text.
+QString convertInto(const KeyDef &def, const QString &text, StoredSettings &values)
+{
+    const FieldRef ref = def.field(values);
+    switch (def.kind) {
+    case Kind::Text:
+        *std::get<QString *>(ref) = text;
+        return {};
+    case Kind::Password:
+        if (!text.isEmpty())
+            *std::get<QString *>(ref) = encipherPassword(text);
+        return {};
+    case Kind::Boolean: {
+        const QString t = text.trimmed();
+        if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+            *std::get<bool *>(ref) = true;
+        else if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+            *std::get<bool *>(ref) = false;
+        else if (const auto n = parseNumber(t))
+            *std::get<bool *>(ref) = *n != 0;
+        else
+            return mismatch(def.key, text, "True, False or a number");
+        return {};
+    }
+    case Kind::Measure: {
+        const auto n = parseNumber(text);
+        if (!n)
+            return mismatch(def.key, text, "a number");
+        if (std::abs(*n) > std::numeric_limits<float>::max())
+            return overflow(def.key, text);
+        *std::get<double *>(ref) = static_cast<float>(*n);
+        return {};
+    }
+    case Kind::Integer:
+    case Kind::Colour:
+    case Kind::Byte:
+        break;
+    }
+    const auto n = parseNumber(text);
+    if (!n)
+        return mismatch(def.key, text, "a number");
+    // Whole numbers round half to even, as the store's writer did.
+    const double whole = std::nearbyint(*n);
+    switch (def.kind) {
+    case Kind::Byte:
+        if (whole < 0 || whole > 255)
+            return overflow(def.key, text);
+        *std::get<quint8 *>(ref) = static_cast<quint8>(whole);
+        return {};
+    case Kind::Colour:
+        // Written signed (system colours are negative); an unsigned form is accepted too.
+        if (whole < std::numeric_limits<qint32>::min() || whole > 4294967295.0)
+            return overflow(def.key, text);
+        *std::get<quint32 *>(ref) = whole < 0 ? static_cast<quint32>(static_cast<qint32>(whole))
+                                              : static_cast<quint32>(whole);
+        return {};
+    default: {
+        if (whole < std::numeric_limits<qint32>::min() ||
+            whole > std::numeric_limits<qint32>::max())
+            return overflow(def.key, text);
+        int value = static_cast<int>(whole);
+        if (def.listCount && (value < -1 || value >= def.listCount(values)))
+            value = -1;
+        *std::get<int *>(ref) = value;
+        return {};
+    }
+    }
+}
+
+} // namespace
+
+QList<QLatin1StringView> settingsKeys()
+{
+    QList<QLatin1StringView> keys;
+    for (const KeyDef &def : kKeys)
+        keys.append(def.key);
+    return keys;
+}
+
+bool SettingsLoad::measuresLoaded() const
+{
+    return keysLoaded >= kKeysThroughTop;
+}
+
+SettingsLoad loadSettings(QSettings &store, StoredSettings &values)
+{
+    SettingsLoad result;
+    for (int i = 0; i < kReadableKeys; ++i) {
+        const KeyDef &def = kKeys[i];
+        QString defaultText;
+        if (def.fixedDefault)
+            defaultText = QLatin1String(def.fixedDefault);
+        else if (def.kind != Kind::Password) // an absent password leaves the box as it is
+            defaultText = fieldText(def.field(values));
+        result.error = convertInto(def, readSetting(store, QString(def.key), defaultText), values);
+        if (!result.error.isEmpty())
+            return result;
+        result.keysLoaded = i + 1;
+    }
+    return result;
+}
+
+void saveSettings(QSettings &store, const StoredSettings &values, bool minimised)
+{
+    StoredSettings v = values; // the field accessors take a non-const struct
+    const auto put = [&](QLatin1StringView key) {
+        writeSetting(store, QString(key), fieldText(keyDef(key).field(v)));
+    };
+    const auto putText = [&](QLatin1StringView key, const QString &text) {
+        writeSetting(store, QString(key), text);
+    };
+
+    put("txtUserName"_L1);
+    put("txtPhoneNumber"_L1);
+    if (values.chkSavePassword == 1) {
+        putText("txtPasswordnew"_L1, encipherPassword(values.txtPassword));
+        putText("txtPassword"_L1, QString());
+    } else {
+        putText("txtPassword"_L1, QString());
+        putText("txtPasswordnew"_L1, QString());
+    }
+    put("chkSavePassword"_L1);
+    for (auto key : {"mblnExcludeFree"_L1,
+                     "mblnExcludeNonFree"_L1,
+                     "mblnExcludeMixed"_L1,
+                     "mblnCachingEnabled "_L1,
+                     "mlngColorFree"_L1,
+                     "mlngColorBackFree"_L1,
+                     "mlngColorMixed"_L1,
+                     "mlngColorBackMixed"_L1,
+                     "mlngColorNonFree"_L1,
+                     "mlngColorBackNonFree"_L1,
+                     "mlngChartColorFree"_L1,
+                     "mlngChartColorNonFree"_L1,
+                     "mlngInbuiltChartColor"_L1,
+                     "ChartType"_L1,
+                     "ctlTabs1.SelectedTab"_L1,
+                     "mblnShowTotalValue"_L1,
+                     "mblnShowAverage"_L1,
+                     "mblnNightUnlimitedPlan"_L1,
+                     "PlanType"_L1,
+                     "Selfcaresite"_L1})
+        put(key);
+    if (!minimised) {
+        for (auto key : {"WindowState"_L1, "Height"_L1, "Width"_L1, "Left"_L1, "Top"_L1})
+            put(key);
+    }
+    store.sync();
+}
+
+double pixelsToTwips(int pixels, double dotsPerInch)
+{
+    return pixels * 1440.0 / (dotsPerInch > 0 ? dotsPerInch : 96.0);
+}
+
+int twipsToPixels(double twips, double dotsPerInch)
+{
+    const double px = twips * (dotsPerInch > 0 ? dotsPerInch : 96.0) / 1440.0;
+    if (px >= std::numeric_limits<int>::max() / 2.0)
+        return std::numeric_limits<int>::max() / 2;
+    if (px <= std::numeric_limits<int>::min() / 2.0)
+        return std::numeric_limits<int>::min() / 2;
+    return static_cast<int>(std::lround(px));
+}
+
+QRect keepOnScreen(const QRect &frame, const QList<QRect> &screens)
+{
+    if (screens.isEmpty() || frame.isEmpty())
+        return frame;
+    // The band that must stay within reach: the title bar, where the window is dragged from.
+    const QRect band(frame.left(), frame.top(), frame.width(), std::min(frame.height(), 32));
+    const int needWidth = std::min(frame.width(), 80);
+    const int needHeight = std::min(band.height(), 16);
+    for (const QRect &screen : screens) {
+        const QRect seen = band.intersected(screen);
+        if (seen.width() >= needWidth && seen.height() >= needHeight)
+            return frame;
+    }
+    // Onto the screen area nearest to the window's centre.
+    const QPoint centre = frame.center();
+    const QRect *nearest = &screens.first();
+    qint64 best = std::numeric_limits<qint64>::max();
+    for (const QRect &screen : screens) {
+        const qint64 dx = std::max({0, screen.left() - centre.x(), centre.x() - screen.right()});
+        const qint64 dy = std::max({0, screen.top() - centre.y(), centre.y() - screen.bottom()});
+        if (dx * dx + dy * dy < best) {
+            best = dx * dx + dy * dy;
+            nearest = &screen;
+        }
+    }
+    QRect placed(frame.topLeft(), QSize(std::min(frame.width(), nearest->width()),
+                                        std::min(frame.height(), nearest->height())));
+    placed.moveLeft(
+        std::clamp(placed.left(), nearest->left(), nearest->right() - placed.width() + 1));
+    placed.moveTop(
+        std::clamp(placed.top(), nearest->top(), nearest->bottom() - placed.height() + 1));
+    return placed;
+}
+
+} // namespace bw
