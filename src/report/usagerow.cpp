@@ -94,6 +94,53 @@ QString escapeCellText(QStringView text)
     return out;
 }
 
+QString unescapeCellText(QStringView html)
+{
+    if (!html.contains(u'&'))
+        return html.toString();
+    QString out;
+    out.reserve(html.size());
+    qsizetype i = 0;
+    while (i < html.size()) {
+        const qsizetype amp = html.indexOf(u'&', i);
+        if (amp < 0) {
+            out.append(html.mid(i));
+            break;
+        }
+        out.append(html.mid(i, amp - i));
+        const qsizetype semi = html.indexOf(u';', amp);
+        const QStringView name = semi < 0 ? QStringView() : html.mid(amp + 1, semi - amp - 1);
+        char32_t code = 0;
+        if (name == u"amp")
+            code = u'&';
+        else if (name == u"lt")
+            code = u'<';
+        else if (name == u"gt")
+            code = u'>';
+        else if (name == u"quot")
+            code = u'"';
+        else if (name.size() > 1 && name.size() < 9 && name[0] == u'#') {
+            bool ok = false;
+            const uint value = name.mid(1).toUInt(&ok);
+            if (ok && value > 0 && value <= 0x10FFFF && (value < 0xD800 || value > 0xDFFF))
+                code = value;
+        }
+        if (code == 0) {
+            out.append(u'&');
+            i = amp + 1;
+            continue;
+        }
+        if (QChar::requiresSurrogates(code)) {
+            out.append(QChar(QChar::highSurrogate(code)));
+            out.append(QChar(QChar::lowSurrogate(code)));
+        } else {
+            out.append(QChar(char16_t(code)));
+        }
+        i = semi + 1;
+    }
+    return out;
+}
+
 bool isUsageRowFrom(QStringView from)
 {
     if (from.size() < 10)

@@ -29,6 +29,10 @@ struct UsageRowView
 // Ordinary cell texts (dates, numbers) come back unchanged.
 QString escapeCellText(QStringView text);
 
+// The reverse of escapeCellText for the four named references and numeric references: the text
+// a reader sees (for messages and exported rows). Other '&' sequences stay as they are.
+QString unescapeCellText(QStringView html);
+
 // True when a From text makes its row a usage row: "##-##-####*" (two digits, hyphen, two
 // digits, hyphen, four digits, anything). Header and title rows never match.
 bool isUsageRowFrom(QStringView from);

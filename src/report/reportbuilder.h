@@ -1,0 +1,107 @@
+#pragma once
+
+#include "reportfields.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace bw {
+
+// What a report is built from: the row text and the main window's display fields that the
+// report reads.
+struct ReportInput
+{
+    QString mstrRows;
+    QString mstrMonthKey;
+    // glngPlanType: 0 limited, 1 limited with night unlimited, 2 unlimited.
+    qint32 glngPlanType = 0;
+    bool mblnExcludeFree = false;
+    bool mblnExcludeNonFree = false;
+    // Not read by the builder; kept so that one struct carries the options of a report.
+    bool mblnExcludeMixed = false;
+    quint32 mlngColorFree = 0;
+    quint32 mlngColorBackFree = 0;
+    quint32 mlngColorMixed = 0;
+    quint32 mlngColorBackMixed = 0;
+    quint32 mlngColorNonFree = 0;
+    quint32 mlngColorBackNonFree = 0;
+    quint32 mlngChartColorFree = 0;
+    quint32 mlngChartColorNonFree = 0;
+    quint32 mlngInbuiltChartColor = 0;
+
+    static ReportInput from(const MainDisplayFields &fields, const QString &rows, qint32 planType);
+};
+
+// What a build gives. When error is empty everything below is filled. When the build stopped
+// at a bad row, error describes it and only scratchDocument and dtLastSessionStart (the rows
+// read before the bad one) carry values: the caller keeps the document, sums and chart texts
+// it had, as after an interrupted build.
+struct ReportOutput
+{
+    // The template with the raw row text in place of "##row##".
+    QString scratchDocument;
+    // The report document shown in the result window.
+    QString finalDocument;
+    qint64 lngTotalKB = 0;
+    qint64 lngChargedKB = 0;
+    // Latest From time among the usage rows, as days since 1899-12-30; 2000-01-01 00:00 when
+    // no row is later.
+    double dtLastSessionStart = 0.0;
+    // Day value of the newest day group; -1 when there are no usage rows.
+    qint64 lngUsageToday = -1;
+    // Average megabytes per day ("0.00"); none when there are no day groups.
+    std::optional<QString> averageCaption;
+    QString mstrChartData;
+    QString mstrChartDataAvg;
+    // Empty when the build completed.
+    QString error;
+
+    qsizetype usageRowCount = 0;
+    qsizetype dayCount = 0;
+
+    bool complete() const { return error.isEmpty(); }
+    // Writes the fields the build reached into the windows' fields (all of them when complete,
+    // dtLastSessionStart only after an error).
+    void applyTo(ResultFields &result, MainDisplayFields &display) const;
+};
+
+// Turns a report's row text into the report document, its sums and the chart data texts.
+// Needs no window: everything is built as text from the row text in a few linear passes.
+class ReportBuilder final
+{
+public:
+    ReportOutput build(const ReportInput &input);
+
+    // The scratch document alone: the template with "##row##" replaced by the row text.
+    static QString scratchDocument(const QString &rows);
+
+    // 2000-01-01 00:00 as days since 1899-12-30.
+    static constexpr double kNoSessionStart = 36526.0;
+
+private:
+    enum class UsageType : quint8
+    {
+        Free,
+        NonFree,
+        Mixed
+    };
+    struct Row
+    {
+        std::array<QStringView, 6> cells;
+        qint64 total = 0;
+        qint64 charged = 0;
+        UsageType type = UsageType::NonFree;
+    };
+
+    bool readRows(const ReportInput &input, ReportOutput &out);
+    void writeFinalDocument(const ReportInput &input, ReportOutput &out, qint64 reportTotal);
+
+    // Usage rows in the order of the report: newest (last in the row text) first.
+    std::vector<Row> m_rows;
+};
+
+} // namespace bw
