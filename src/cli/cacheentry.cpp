@@ -19,7 +19,8 @@ CacheEntryName parseCacheEntryName(const QString &entry)
     CacheEntryName name;
     name.entry = entry;
     // The month key is "yyyy-mm" or empty; the user id may hold "-" itself.
-    static const QRegularExpression pattern(QStringLiteral("^(|\\d{4}-\\d{2})-(billed|unbilled)-(.*)$"));
+    static const QRegularExpression pattern(
+        QStringLiteral("^(|\\d{4}-\\d{2})-(billed|unbilled)-(.*)$"));
     const auto match = pattern.match(entry);
     if (match.hasMatch()) {
         name.month = match.captured(1);

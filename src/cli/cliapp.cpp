@@ -35,8 +35,8 @@ const std::array kCommands{
     Command{QLatin1StringView("plans"), QLatin1StringView("List the tariff plans"), &runPlans},
     Command{QLatin1StringView("decrypt"),
             QLatin1StringView("Decipher a cache file to its row text"), &runDecrypt},
-    Command{QLatin1StringView("encrypt"),
-            QLatin1StringView("Encipher row text into a cache file"), &runEncrypt},
+    Command{QLatin1StringView("encrypt"), QLatin1StringView("Encipher row text into a cache file"),
+            &runEncrypt},
 };
 
 QString overview()
@@ -46,8 +46,8 @@ QString overview()
                                   "Reports, bills and cache files of Bandwatch, without the "
                                   "windows.\n\nCommands:\n");
     for (const Command &command : kCommands)
-        text += QStringLiteral("  ") + QString(command.name).leftJustified(9) + command.summary +
-                u'\n';
+        text +=
+            QStringLiteral("  ") + QString(command.name).leftJustified(9) + command.summary + u'\n';
     text += QStringLiteral("\nENTRY-OR-FILE is a cache entry name as the cache list shows it "
                            "(for example 2009-04-unbilled-john) or the path of a cache file.\n"
                            "Run '") +

@@ -1,7 +1,7 @@
 // decrypt and encrypt: a cache file to its row text and back, so that a user can inspect or
 // repair a cache with ordinary tools.
-#include "cachefiles.h"
 #include "cacheentry.h"
+#include "cachefiles.h"
 #include "clsasmxor.h"
 #include "commandparser.h"
 #include "commands.h"

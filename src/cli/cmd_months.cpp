@@ -90,8 +90,8 @@ int runMonths(CliIo &io, const QStringList &arguments)
     }
 
     if (months.isEmpty()) {
-        io.printLine(QStringLiteral("No cached months in %1")
-                         .arg(QDir::toNativeSeparators(cacheFolder())));
+        io.printLine(
+            QStringLiteral("No cached months in %1").arg(QDir::toNativeSeparators(cacheFolder())));
         return status;
     }
     TextTable table({QStringLiteral("ENTRY"), QStringLiteral("MONTH"), QStringLiteral("BILL"),
@@ -99,10 +99,10 @@ int runMonths(CliIo &io, const QStringList &arguments)
                      QStringLiteral("LAST")},
                     {false, false, false, false, true, false, false});
     for (const MonthInfo &month : months) {
-        table.addRow({month.name.entry, month.name.month, month.name.billType, month.name.userId,
-                      month.error.isEmpty() ? QString::number(month.records)
-                                            : QStringLiteral("unreadable"),
-                      month.first, month.last});
+        table.addRow(
+            {month.name.entry, month.name.month, month.name.billType, month.name.userId,
+             month.error.isEmpty() ? QString::number(month.records) : QStringLiteral("unreadable"),
+             month.first, month.last});
     }
     io.print(table.toString());
     return status;

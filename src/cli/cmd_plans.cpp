@@ -14,7 +14,8 @@ QString limitText(const PlanRecord &record)
     const auto limit = record.number(2);
     if (!limit)
         return record.BandWidthLimit().trimmed();
-    return *limit == -1 ? QStringLiteral("Unlimited") : record.BandWidthLimit().trimmed() + QStringLiteral(" MB");
+    return *limit == -1 ? QStringLiteral("Unlimited")
+                        : record.BandWidthLimit().trimmed() + QStringLiteral(" MB");
 }
 
 } // namespace
@@ -46,8 +47,8 @@ int runPlans(CliIo &io, const QStringList &arguments)
             out.member(u"text", item.text);
             out.member(u"name", record.PlanName().trimmed());
             out.member(u"custom", item.slot == PlanTable::CustomPlanSlot);
-            for (const auto &[name, field] : {std::pair{u"charge", 1}, std::pair{u"limitMB", 2},
-                                              std::pair{u"rsPerMB", 3}}) {
+            for (const auto &[name, field] :
+                 {std::pair{u"charge", 1}, std::pair{u"limitMB", 2}, std::pair{u"rsPerMB", 3}}) {
                 out.key(name);
                 out.value(record.number(field).value_or(0));
             }
@@ -68,7 +69,7 @@ int runPlans(CliIo &io, const QStringList &arguments)
         list.addRow({QString::number(index), QString::number(item.slot), item.text,
                      custom ? QStringLiteral("(your own)") : limitText(record),
                      custom ? QString() : record.RsPerMB().trimmed(),
-                     custom ? QString()
+                     custom                              ? QString()
                      : record.number(4).value_or(0) == 1 ? QStringLiteral("charged usage")
                                                          : QStringLiteral("total usage")});
     }

@@ -104,11 +104,21 @@ void JsonWriter::value(QStringView text)
         appendPlain(i);
         plainFrom = i + 1;
         switch (c) {
-        case u'"': raw(QLatin1StringView("\\\"")); break;
-        case u'\\': raw(QLatin1StringView("\\\\")); break;
-        case u'\n': raw(QLatin1StringView("\\n")); break;
-        case u'\r': raw(QLatin1StringView("\\r")); break;
-        case u'\t': raw(QLatin1StringView("\\t")); break;
+        case u'"':
+            raw(QLatin1StringView("\\\""));
+            break;
+        case u'\\':
+            raw(QLatin1StringView("\\\\"));
+            break;
+        case u'\n':
+            raw(QLatin1StringView("\\n"));
+            break;
+        case u'\r':
+            raw(QLatin1StringView("\\r"));
+            break;
+        case u'\t':
+            raw(QLatin1StringView("\\t"));
+            break;
         default: {
             char escaped[8];
             std::snprintf(escaped, sizeof escaped, "\\u%04x", unsigned(c));

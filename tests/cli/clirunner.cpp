@@ -53,7 +53,8 @@ QString CliRunner::installCache(const QString &fixture, const QString &fileName)
 {
     const QString target = cacheFolder() + fileName;
     QFile::remove(target);
-    EXPECT_TRUE(QFile::copy(dataPath(QStringLiteral("cli/") + fixture), target)) << fixture.toStdString();
+    EXPECT_TRUE(QFile::copy(dataPath(QStringLiteral("cli/") + fixture), target))
+        << fixture.toStdString();
     QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
     return target;
 }

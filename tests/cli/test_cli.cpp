@@ -143,7 +143,8 @@ TEST(CliCrypt, DecryptAndEncryptAreByteExactInverses)
     ASSERT_EQ(byEntry.status, 0) << byEntry.err.toStdString();
     EXPECT_EQ(byEntry.out, rows);
     const CliResult byPath =
-        cli.run({QStringLiteral("decrypt"), bw::test::dataPath(QStringLiteral("cli/2009-03-unbilled-john.cache2")),
+        cli.run({QStringLiteral("decrypt"),
+                 bw::test::dataPath(QStringLiteral("cli/2009-03-unbilled-john.cache2")),
                  QStringLiteral("-o"), cli.path(QStringLiteral("rows.txt"))});
     ASSERT_EQ(byPath.status, 0) << byPath.err.toStdString();
     EXPECT_TRUE(byPath.out.isEmpty());
@@ -151,12 +152,14 @@ TEST(CliCrypt, DecryptAndEncryptAreByteExactInverses)
 
     // An editor's final line break is dropped again.
     writeFile(cli.path(QStringLiteral("edited.txt")), rows + "\n");
-    const CliResult toOut = cli.run({QStringLiteral("encrypt"), cli.path(QStringLiteral("edited.txt"))});
+    const CliResult toOut =
+        cli.run({QStringLiteral("encrypt"), cli.path(QStringLiteral("edited.txt"))});
     ASSERT_EQ(toOut.status, 0) << toOut.err.toStdString();
     EXPECT_EQ(toOut.out, cache);
     const QString rebuilt = cli.cacheFolder() + u"2009-03-unbilled-jane.cache2";
-    const CliResult toFile = cli.run({QStringLiteral("encrypt"), cli.path(QStringLiteral("rows.txt")),
-                                      QStringLiteral("--output"), rebuilt});
+    const CliResult toFile =
+        cli.run({QStringLiteral("encrypt"), cli.path(QStringLiteral("rows.txt")),
+                 QStringLiteral("--output"), rebuilt});
     ASSERT_EQ(toFile.status, 0) << toFile.err.toStdString();
     EXPECT_EQ(readFile(rebuilt), cache);
 }
@@ -169,8 +172,8 @@ TEST(CliCrypt, DamagedCacheIsRefusedUnlessForced)
     damaged[1] = char(damaged[1] ^ 0x01);
     writeFile(cli.path(QStringLiteral("damaged.cache2")), damaged);
 
-    expectFailure(cli.run({QStringLiteral("decrypt"), cli.path(QStringLiteral("damaged.cache2"))}), 1,
-                  QStringLiteral("does not decipher to row text"));
+    expectFailure(cli.run({QStringLiteral("decrypt"), cli.path(QStringLiteral("damaged.cache2"))}),
+                  1, QStringLiteral("does not decipher to row text"));
     const CliResult forced = cli.run({QStringLiteral("decrypt"), QStringLiteral("--force"),
                                       cli.path(QStringLiteral("damaged.cache2"))});
     EXPECT_EQ(forced.status, 0);
@@ -201,17 +204,21 @@ TEST(CliErrors, UsageAndInputErrorsGiveMessageAndStatus)
         {{QStringLiteral("months"), QStringLiteral("--bogus")}, 2, QStringLiteral("bogus")},
         {{QStringLiteral("decrypt")}, 2, QStringLiteral("missing argument")},
         {{QStringLiteral("decrypt"), kEntry, kEntry}, 2, QStringLiteral("too many arguments")},
-        {{QStringLiteral("decrypt"), QStringLiteral("2010-01-billed-nobody")}, 1,
+        {{QStringLiteral("decrypt"), QStringLiteral("2010-01-billed-nobody")},
+         1,
          QStringLiteral("no cache entry or file named 2010-01-billed-nobody")},
-        {{QStringLiteral("decrypt"), cli.path(QStringLiteral("folder.cache2"))}, 1,
+        {{QStringLiteral("decrypt"), cli.path(QStringLiteral("folder.cache2"))},
+         1,
          QStringLiteral("is a folder")},
         // Row text that was never enciphered does not decipher to row text.
         {{QStringLiteral("decrypt"), plain}, 1, QStringLiteral("does not decipher to row text")},
-        {{QStringLiteral("encrypt"), cli.path(QStringLiteral("missing.txt"))}, 1,
+        {{QStringLiteral("encrypt"), cli.path(QStringLiteral("missing.txt"))},
+         1,
          QStringLiteral("no such file")},
         {{QStringLiteral("decrypt"), kEntry, QStringLiteral("-o"),
           cli.path(QStringLiteral("no/such/folder/out.txt"))},
-         1, QStringLiteral("was not written")},
+         1,
+         QStringLiteral("was not written")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());
