@@ -68,7 +68,9 @@ int runPlans(CliIo &io, const QStringList &arguments)
         const bool custom = item.slot == PlanTable::CustomPlanSlot;
         list.addRow({QString::number(index), QString::number(item.slot), item.text,
                      custom ? QStringLiteral("(your own)") : limitText(record),
-                     custom ? QString() : record.RsPerMB().trimmed(),
+                     custom                     ? QString()
+                     : record.number(2) == -1.0 ? QStringLiteral("NA")
+                                                : record.RsPerMB().trimmed(),
                      custom                              ? QString()
                      : record.number(4).value_or(0) == 1 ? QStringLiteral("charged usage")
                                                          : QStringLiteral("total usage")});
