@@ -23,6 +23,8 @@ CliResult CliRunner::run(const QStringList &arguments) const
     env.insert(QStringLiteral("HOME"), m_home.path());
     env.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral("data")));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral("config")));
+    // Numbers and month names as the C locale writes them.
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
     env.remove(QStringLiteral("QT_QPA_PLATFORM")); // the program must not need a display
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
@@ -61,7 +63,7 @@ QString CliRunner::installCache(const QString &fixture, const QString &fileName)
 
 void CliRunner::setSetting(const QString &key, const QString &value) const
 {
-    QSettings settings(m_home.filePath(QStringLiteral("config/bandwatch/bandwatch.conf")),
+    QSettings settings(m_home.filePath(QStringLiteral("config/bandwatch/bandwatch.ini")),
                        QSettings::IniFormat);
     settings.beginGroup(QStringLiteral("ScreenSettings"));
     settings.setValue(key, value);
