@@ -65,23 +65,25 @@ CacheSource resolveCacheSource(const QString &argument)
     return source;
 }
 
-QList<UsageRow> readCacheRows(const QString &path, QString *rowText)
+CacheContent readCache(const QString &path)
 {
     const QFileInfo file(path);
     if (!file.isFile())
         throw CliError(QStringLiteral("%1: no such file").arg(path));
+    CacheContent content;
     QString error;
-    QString text = ReadFileData(path, true, &error);
+    content.text = ReadFileData(path, true, &error);
     if (!error.isEmpty())
         throw CliError(QStringLiteral("%1: cannot read: %2").arg(path, error));
-    RowTextParse parsed = parseRowText(text);
-    if (!parsed.ok)
+    RowTextScanner scanner(content.text);
+    UsageRowView row;
+    while (scanner.next(row))
+        content.rows.push_back(row);
+    if (!scanner.ok())
         throw CliError(
             QStringLiteral("%1: not a cache file (its content does not decipher to row text: %2)")
-                .arg(path, parsed.error));
-    if (rowText)
-        *rowText = std::move(text);
-    return std::move(parsed.rows);
+                .arg(path, scanner.error()));
+    return content;
 }
 
 QStringList listCacheEntries()

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <vector>
+
 namespace bw::cli {
 
 // What a cache entry's name tells: "<month>-<billed|unbilled>-<user id>", the user id with
@@ -35,9 +37,18 @@ struct CacheSource
 // argument holds no folder), else an existing file. Throws CliError when neither exists.
 CacheSource resolveCacheSource(const QString &argument);
 
-// The deciphered rows of a cache file. Throws CliError, naming the file, when it cannot be read
+// A deciphered cache file: its row text and the rows as views into it (valid while `text`
+// lives; moving the content keeps them valid, copying the text does not matter either as
+// QString shares its data).
+struct CacheContent
+{
+    QString text;
+    std::vector<UsageRowView> rows;
+};
+
+// Reads and deciphers a cache file. Throws CliError, naming the file, when it cannot be read
 // or does not decipher to row text.
-QList<UsageRow> readCacheRows(const QString &path, QString *rowText = nullptr);
+CacheContent readCache(const QString &path);
 
 // The cache entries of the data folder, sorted by name.
 QStringList listCacheEntries();

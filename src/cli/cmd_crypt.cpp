@@ -66,7 +66,7 @@ int runDecrypt(CliIo &io, const QStringList &arguments)
                                    "is")
                         .arg(source.path));
     } else {
-        readCacheRows(source.path, &text);
+        text = readCache(source.path).text;
     }
     writeLatin1Output(io, cmd.value(output), text);
     return ExitOk;

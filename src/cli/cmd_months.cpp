@@ -29,11 +29,11 @@ MonthInfo describe(const QString &entry)
     info.name = parseCacheEntryName(entry);
     info.path = cacheFolder() + entry + QStringLiteral(".cache2");
     try {
-        const QList<UsageRow> rows = readCacheRows(info.path);
-        info.records = rows.size();
-        if (!rows.isEmpty()) {
-            info.first = rows.first().cells[0];
-            info.last = rows.last().cells[0];
+        const CacheContent cache = readCache(info.path);
+        info.records = qsizetype(cache.rows.size());
+        if (!cache.rows.empty()) {
+            info.first = cache.rows.front().cells[0].toString();
+            info.last = cache.rows.back().cells[0].toString();
         }
     } catch (const CliError &error) {
         info.error = error.message();

@@ -56,7 +56,8 @@ void writeJson(JsonWriter &out, const ReportJob &job, const ReportData &data)
     out.beginArray();
     for (const ReportDay &day : data.days) {
         out.beginObject();
-        out.member(u"date", day.date);
+        out.key(u"date");
+        out.value(day.date);
         out.member(u"records", qint64(day.records));
         out.member(u"totalKB", day.total);
         out.member(u"chargedKB", day.chargeable);
@@ -97,8 +98,10 @@ void writeJson(JsonWriter &out, const ReportJob &job, const ReportData &data)
     out.beginArray();
     for (const ReportRecord &record : data.records) {
         out.beginObject();
-        out.member(names[0], record.row->cells[0]);
-        out.member(names[1], record.row->cells[1]);
+        out.key(names[0]);
+        out.value(record.row->cells[0]);
+        out.key(names[1]);
+        out.value(record.row->cells[1]);
         for (int cell = 2; cell < 6; ++cell) {
             bool ok = false;
             const qint64 number = record.row->cells[cell].trimmed().toLongLong(&ok);
@@ -108,7 +111,8 @@ void writeJson(JsonWriter &out, const ReportJob &job, const ReportData &data)
             else
                 out.value(record.row->cells[cell]);
         }
-        out.member(u"usageType", record.usageType);
+        out.key(u"usageType");
+        out.value(record.usageType);
         out.endObject();
     }
     out.endArray();

@@ -1,5 +1,6 @@
 #include "jsonwriter.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -92,17 +93,13 @@ void JsonWriter::value(QStringView text)
 {
     beforeValue();
     m_buffer.append('"');
-    qsizetype plainFrom = 0;
-    auto appendPlain = [&](qsizetype upTo) {
-        if (upTo > plainFrom)
-            m_buffer.append(text.mid(plainFrom, upTo - plainFrom).toUtf8());
-    };
+    // Most texts are plain ASCII (dates, numbers, names): those characters go straight in.
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
-        if (c >= 0x20 && c != u'"' && c != u'\\')
+        if (c >= 0x20 && c < 0x80 && c != u'"' && c != u'\\') {
+            m_buffer.append(char(c));
             continue;
-        appendPlain(i);
-        plainFrom = i + 1;
+        }
         switch (c) {
         case u'"':
             raw(QLatin1StringView("\\\""));
@@ -119,21 +116,30 @@ void JsonWriter::value(QStringView text)
         case u'\t':
             raw(QLatin1StringView("\\t"));
             break;
-        default: {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", unsigned(c));
-            m_buffer.append(escaped);
-        }
+        default:
+            if (c < 0x20) {
+                char escaped[8];
+                std::snprintf(escaped, sizeof escaped, "\\u%04x", unsigned(c));
+                m_buffer.append(escaped);
+            } else {
+                // A surrogate pair stays together so that it converts as one character.
+                qsizetype length = 1;
+                if (QChar::isHighSurrogate(c) && i + 1 < text.size())
+                    length = 2;
+                m_buffer.append(text.mid(i, length).toUtf8());
+                i += length - 1;
+            }
         }
     }
-    appendPlain(text.size());
     m_buffer.append('"');
 }
 
 void JsonWriter::value(qint64 number)
 {
     beforeValue();
-    m_buffer.append(QByteArray::number(number));
+    char digits[24];
+    const auto result = std::to_chars(digits, digits + sizeof digits, number);
+    m_buffer.append(digits, result.ptr - digits);
 }
 
 void JsonWriter::value(double number, int decimals)

@@ -24,7 +24,7 @@ QList<QStringView> documentUsageTypes(QStringView document)
     return types;
 }
 
-qint64 cellNumber(const QString &cell)
+qint64 cellNumber(QStringView cell)
 {
     bool ok = false;
     const qint64 value = cell.trimmed().toLongLong(&ok);
@@ -50,7 +50,8 @@ ReportData reportData(const ReportJob &job)
     const qint32 planType = job.planType;
 
     // The report lists the usage rows newest first: the reverse of the row text.
-    for (auto it = job.rows.crbegin(); it != job.rows.crend(); ++it) {
+    data.records.reserve(qsizetype(job.cache.rows.size()));
+    for (auto it = job.cache.rows.crbegin(); it != job.cache.rows.crend(); ++it) {
         if (!isUsageRowFrom(it->cells[0]))
             continue;
         ReportRecord record;
@@ -67,11 +68,11 @@ ReportData reportData(const ReportJob &job)
                            .arg(types.size())
                            .arg(data.records.size()));
     for (qsizetype i = 0; i < types.size(); ++i)
-        data.records[i].usageType = types[i].toString();
+        data.records[i].usageType = types[i];
 
     // Day groups: consecutive rows with the same date, as the daily-total cells span them.
     for (const ReportRecord &record : std::as_const(data.records)) {
-        const QString date = record.row->cells[0].left(10);
+        const QStringView date = record.row->cells[0].left(10);
         if (data.days.isEmpty() || data.days.last().date != date)
             data.days.append(ReportDay{date});
         ReportDay &day = data.days.last();

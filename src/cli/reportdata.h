@@ -11,16 +11,16 @@ namespace bw::cli {
 // One usage record of a report, with the usage type the report document gives its row.
 struct ReportRecord
 {
-    const UsageRow *row = nullptr;
+    const UsageRowView *row = nullptr;
     qint64 total = 0;
     qint64 charged = 0;
-    QString usageType; // "free", "nonfree" or "mixed"
+    QStringView usageType; // "free", "nonfree" or "mixed", in the report document
 };
 
 // One day group: the rows of one date, newest day first as the report lists them.
 struct ReportDay
 {
-    QString date; // dd-mm-yyyy
+    QStringView date; // dd-mm-yyyy
     qsizetype records = 0;
     qint64 total = 0;      // Total (KB)
     qint64 chargeable = 0; // Charged Bandwidth (0 under the unlimited plan)
@@ -47,7 +47,8 @@ struct ReportData
     QList<ChartSeries> series;
 };
 
-// Reads the records' usage types from the report document and groups the records by day the
+// Reads the records' usage types from the report document (the result holds views into the
+// job's cache text and report document) and groups the records by day the
 // way the daily-total cells do. Throws CliError when the document does not hold one
 // classified row per usage record.
 ReportData reportData(const ReportJob &job);

@@ -63,7 +63,7 @@ ReportJob buildReport(const QString &entryOrFile, const StoredState &state,
 {
     ReportJob job;
     job.source = resolveCacheSource(entryOrFile);
-    job.rows = readCacheRows(job.source.path, &job.rowText);
+    job.cache = readCache(job.source.path);
 
     const StoredSettings &stored = state.settings();
     job.planType =
@@ -76,7 +76,7 @@ ReportJob buildReport(const QString &entryOrFile, const StoredState &state,
         display.mblnExcludeNonFree = false;
         display.mblnExcludeMixed = false;
     }
-    job.input = ReportInput::from(display, job.rowText, job.planType);
+    job.input = ReportInput::from(display, job.cache.text, job.planType);
     job.input.mstrMonthKey = job.source.monthKey;
     job.output = ReportBuilder().build(job.input);
     if (!job.output.complete())

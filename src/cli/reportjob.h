@@ -55,8 +55,7 @@ private:
 struct ReportJob
 {
     CacheSource source;
-    QString rowText;
-    QList<UsageRow> rows;
+    CacheContent cache;
     qint32 planType = 0;
     ReportInput input;
     ReportOutput output;
