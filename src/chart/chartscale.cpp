@@ -1,0 +1,227 @@
+#include "chartscale.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace bw {
+
+qint64 roundHalfEven(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    constexpr double limit = 9.0e18;
+    if (value >= limit)
+        return qint64(limit);
+    if (value <= -limit)
+        return -qint64(limit);
+    // The default floating-point rounding mode rounds halves to even.
+    return qint64(std::nearbyint(value));
+}
+
+qint64 gridStep(float intersect)
+{
+    const qint64 step = std::llabs(roundHalfEven(intersect));
+    return step < 1 ? 1 : step;
+}
+
+void ChartScale::PrepareScale(ChartProperties &p)
+{
+    double span;
+    if (p.MinY < 0 && p.MaxY < 0) {
+        m_axisMode = AxisMode::Negative;
+        span = std::abs(p.MinY) - std::abs(p.MaxY);
+    } else if (p.MinY >= 0 && p.MaxY >= 0) {
+        m_axisMode = AxisMode::Positive;
+        span = std::abs(p.MaxY) - std::abs(p.MinY);
+    } else {
+        m_axisMode = AxisMode::Mixed;
+        span = std::abs(p.MaxY) + std::abs(p.MinY);
+    }
+    m_valueSpan = roundHalfEven(span);
+    if (m_valueSpan == 0)
+        m_valueSpan = 1;
+    if (p.IntersectMajor == 0)
+        p.IntersectMajor = float(m_valueSpan) / 10.0f;
+    if (p.IntersectMinor == 0)
+        p.IntersectMinor = p.IntersectMajor / 5.0f;
+}
+
+void ChartScale::Layout(const ChartProperties &p, const ChartSurface &s,
+                        const QList<ChartItemRef> &items)
+{
+    m_unitHeight = float((s.ScaleHeight - (double(p.MarginTop) + p.MarginBottom)) / m_valueSpan);
+    if (!items.isEmpty())
+        m_columnWidth =
+            float((s.ScaleWidth - (double(p.MarginLeft) + p.MarginRight)) / double(items.size()));
+    m_barExtents.resize(items.size());
+    for (int k = 0; k < items.size(); ++k)
+        m_barExtents[k] = column(p, s, k, items[k]->Value).bar;
+}
+
+double ChartScale::valueY(const ChartProperties &p, const ChartSurface &s, double i) const
+{
+    const double bottom = s.ScaleHeight - p.MarginBottom;
+    if (m_axisMode == AxisMode::Negative)
+        return bottom + (std::abs(i) - std::abs(p.MinY)) * m_unitHeight;
+    return bottom - (i - p.MinY) * m_unitHeight;
+}
+
+ColumnGeometry ChartScale::column(const ChartProperties &p, const ChartSurface &s, int k,
+                                  double value) const
+{
+    ColumnGeometry g;
+    const double cw = m_columnWidth;
+    g.x1 = k * cw + p.MarginLeft + 2 * s.TwipsPerPixelX;
+    g.x2 = g.x1 + cw - 2 * s.TwipsPerPixelX;
+    g.centre = g.x1 + cw / 2;
+    const double b = p.BarWidthPercentage * cw / 100.0;
+    g.barLeft = g.x1 + (cw - b) / 2;
+    g.barRight = g.x2 - (cw - b) / 2;
+
+    const double uh = m_unitHeight;
+    double base, far;
+    switch (m_axisMode) {
+    case AxisMode::Mixed:
+        base = s.ScaleHeight - p.MarginBottom - uh * std::abs(p.MinY);
+        far = base - value * uh;
+        break;
+    case AxisMode::Negative:
+        base = p.MarginTop;
+        far = base + (std::abs(value) - std::abs(p.MaxY)) * uh;
+        break;
+    case AxisMode::Positive:
+    default:
+        far = s.ScaleHeight - p.MarginBottom;
+        base = far - (value - p.MinY) * uh;
+        break;
+    }
+    g.bar = far < base ? BarExtent{far, base} : BarExtent{base, far};
+    return g;
+}
+
+namespace {
+
+qint64 floorDiv(qint64 a, qint64 b)
+{
+    qint64 q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0)))
+        --q;
+    return q;
+}
+
+qint64 ceilDiv(qint64 a, qint64 b)
+{
+    return -floorDiv(-a, b);
+}
+
+// Widens step so that consecutive lines lie at least a pixel apart.
+qint64 thinnedStep(qint64 step, double valuesPerPixel)
+{
+    if (!std::isfinite(valuesPerPixel))
+        return std::numeric_limits<qint64>::max();
+    if (double(step) >= valuesPerPixel)
+        return step;
+    const double factor = std::ceil(valuesPerPixel / double(step));
+    if (factor * double(step) > 9.0e18)
+        return std::numeric_limits<qint64>::max();
+    return step * qint64(factor);
+}
+
+} // namespace
+
+std::vector<GridLine> ChartScale::GridLines(const ChartProperties &p, const ChartSurface &s,
+                                            double labelHeight) const
+{
+    std::vector<GridLine> lines;
+    const qint64 lo = roundHalfEven(p.MinY);
+    const qint64 hi = roundHalfEven(p.MaxY);
+    if (hi < lo)
+        return lines;
+    const qint64 major = gridStep(p.IntersectMajor);
+    const qint64 minor = gridStep(p.IntersectMinor);
+    const double valuesPerPixel = m_unitHeight == 0
+                                      ? std::numeric_limits<double>::infinity()
+                                      : s.TwipsPerPixelY / std::abs(double(m_unitHeight));
+
+    auto isMajor = [&](qint64 i) {
+        return double(i) == p.MinY || double(i) == p.MaxY || i % major == 0;
+    };
+    auto add = [&](qint64 i, bool isMaj) {
+        lines.push_back({i, valueY(p, s, double(i)), isMaj, false});
+    };
+
+    if (double(lo) == p.MinY)
+        add(lo, true);
+    const qint64 majorStep = thinnedStep(major, valuesPerPixel);
+    if (majorStep != std::numeric_limits<qint64>::max()) {
+        for (qint64 i = ceilDiv(lo, majorStep) * majorStep; i <= hi; i += majorStep) {
+            if (!(i == lo && double(lo) == p.MinY) && !(i == hi && double(hi) == p.MaxY))
+                add(i, true);
+            if (hi - i < majorStep)
+                break;
+        }
+    }
+    if (double(hi) == p.MaxY && !(hi == lo && double(lo) == p.MinY))
+        add(hi, true);
+
+    if (p.MinorGridOn) {
+        // Minor lines are counted down from the top of the axis.
+        const qint64 top = roundHalfEven(p.MaxY);
+        const qint64 minorStep = thinnedStep(minor, valuesPerPixel);
+        if (minorStep != std::numeric_limits<qint64>::max()) {
+            const qint64 first = top - floorDiv(top - hi, minorStep) * minorStep;
+            for (qint64 i = first; i >= lo; i -= minorStep) {
+                if (!isMajor(i))
+                    add(i, false);
+                if (i - lo < minorStep)
+                    break;
+            }
+        }
+    }
+    std::sort(lines.begin(), lines.end(),
+              [](const GridLine &a, const GridLine &b) { return a.value < b.value; });
+
+    // Numbers: the lowest and the highest always; in between, one only where it does not
+    // overlap the previous one or the highest.
+    std::vector<GridLine *> majors;
+    for (GridLine &l : lines) {
+        if (l.major)
+            majors.push_back(&l);
+    }
+    if (!majors.empty()) {
+        GridLine *last = majors.back();
+        last->label = true;
+        double prevY = majors.front()->y;
+        majors.front()->label = true;
+        for (std::size_t n = 1; n + 1 < majors.size(); ++n) {
+            const double y = majors[n]->y;
+            if (std::abs(y - prevY) >= labelHeight && std::abs(y - last->y) >= labelHeight) {
+                majors[n]->label = true;
+                prevY = y;
+            }
+        }
+    }
+    return lines;
+}
+
+int ChartScale::HitTest(const ChartProperties &p, const ChartSurface &s, double X, double Y) const
+{
+    if (!(p.ChartType & kBarShapeFlags))
+        return -1;
+    if (X < p.MarginLeft || X > s.ScaleWidth - p.MarginRight || Y < p.MarginTop ||
+        Y > s.ScaleHeight - p.MarginBottom)
+        return -1;
+    const qint64 width = roundHalfEven(m_columnWidth);
+    if (width <= 0)
+        return -1;
+    const qint64 k = roundHalfEven(X - p.MarginLeft) / width;
+    if (k < 0 || k >= m_barExtents.size())
+        return -1;
+    BarExtent e = m_barExtents[k];
+    if (e.upper > e.lower)
+        std::swap(e.upper, e.lower);
+    return (Y >= e.upper && Y <= e.lower) ? int(k) : -1;
+}
+
+} // namespace bw

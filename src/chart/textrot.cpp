@@ -1,0 +1,40 @@
+#include "textrot.h"
+
+#include "chartscale.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <cmath>
+#include <numbers>
+
+namespace bw {
+
+void RotatePoint(QPoint &p, const QPoint &c, double angle)
+{
+    const double a = angle * std::numbers::pi / 180.0;
+    const double dx = p.x() - c.x();
+    const double dy = p.y() - c.y();
+    p.setX(int(roundHalfEven(dx * std::cos(a) + dy * std::sin(a) + c.x())));
+    p.setY(int(roundHalfEven(dy * std::cos(a) - dx * std::sin(a) + c.y())));
+}
+
+bool DrawRotatedText(QPainter &painter, const QString &text, int x, int y, double angle)
+{
+    if (!painter.isActive())
+        return false;
+    const QFontMetricsF fm(painter.font(), painter.device());
+    const double w = fm.horizontalAdvance(text);
+    const double h = fm.height();
+    QPoint corner(int(roundHalfEven(x - w / 2)), int(roundHalfEven(y - h / 2)));
+    RotatePoint(corner, QPoint(x, y), angle);
+    painter.save();
+    painter.translate(corner);
+    // The painter turns clockwise for positive angles; the chart's angles turn the other way.
+    painter.rotate(-angle);
+    painter.drawText(QPointF(0, fm.ascent()), text);
+    painter.restore();
+    return true;
+}
+
+} // namespace bw

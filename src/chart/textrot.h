@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QPoint>
+#include <QString>
+
+class QPainter;
+
+namespace bw {
+
+// Turns p about c by angle degrees (counter-clockwise on the screen), in whole pixels rounded
+// halves to even.
+void RotatePoint(QPoint &p, const QPoint &c, double angle);
+
+// Draws text in the painter's current font turned by angle degrees (counter-clockwise, 90 reads
+// upwards) so that its centre lies on the pixel (x, y). False when the painter is not active.
+bool DrawRotatedText(QPainter &painter, const QString &text, int x, int y, double angle);
+
+} // namespace bw
