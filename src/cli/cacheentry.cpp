@@ -25,7 +25,8 @@ CacheEntryName parseCacheEntryName(const QString &entry)
     if (match.hasMatch()) {
         name.month = match.captured(1);
         name.billType = match.captured(2);
-        name.userId = QUrl::fromPercentEncoding(match.captured(3).toLatin1());
+        // Only ASCII characters are ever encoded; others stand in the name as they are.
+        name.userId = QUrl::fromPercentEncoding(match.captured(3).toUtf8());
     }
     return name;
 }

@@ -698,3 +698,22 @@ TEST(CliErrors, ReportAndBillRefuseBadInput)
         expectFailure(cli.run(c.arguments), c.status, c.message);
     }
 }
+
+TEST(CliMonths, JsonKeepsAnyTextIntact)
+{
+    // Quotes, a backslash, control characters and a Latin-1 letter in a record, and a user id
+    // that the cache writer had to encode: the JSON stays valid and gives the texts back.
+    const QString from = QStringLiteral("01-04-2009 10:00:00 \"x\" \\ \u00e9\t\u0001");
+    const QString rows = QStringLiteral("<TR><TD>") + from +
+                         QStringLiteral("</TD><TD>01-04-2009 11:00:00</TD><TD>1</TD><TD>2</TD>"
+                                        "<TD>3</TD><TD>3</TD></TR>");
+    CliRunner cli;
+    const QString user = QStringLiteral("jos\u00e9/\"x\"");
+    ASSERT_TRUE(bw::SaveFileData(
+        cli.cacheFolder() + bw::cacheFileName(QStringLiteral("2009-04"), false, user), rows, true));
+    const CliResult result = cli.run({QStringLiteral("months"), QStringLiteral("--json")});
+    ASSERT_EQ(result.status, 0) << result.err.toStdString();
+    const QJsonObject month = parseJson(result.out).array()[0].toObject();
+    EXPECT_EQ(month[u"userId"].toString(), user);
+    EXPECT_EQ(month[u"first"].toString(), from);
+}
