@@ -90,8 +90,8 @@ CacheContent readCache(const QString &path)
 QStringList listCacheEntries()
 {
     const QDir folder(cacheFolder());
-    QStringList entries =
-        folder.entryList({QStringLiteral("*.cache2")}, QDir::Files | QDir::Hidden, QDir::Name);
+    QStringList entries = folder.entryList({QStringLiteral("*.cache2")}, QDir::Files | QDir::Hidden,
+                                           QDir::Name | QDir::IgnoreCase);
     for (QString &entry : entries)
         entry.chop(kCacheSuffix.size());
     return entries;
