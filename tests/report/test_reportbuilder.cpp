@@ -534,6 +534,47 @@ TEST(ReportBuilder, BadRowEndsTheBuildAndNamesRowAndValue)
     }
 }
 
+TEST(ReportBuilder, ErrorLeavesWhatTheNewestFirstReadingHadReached)
+{
+    // The rows are read newest first, and reading stops at the first bad one met.
+    const Cells older{"01-03-2009 10:00", "01-03-2009 11:00", 10, 10};
+    const Cells newest{"04-03-2009 10:00", "04-03-2009 11:00", 10, 10};
+    struct Case
+    {
+        const char *name;
+        QString rows;
+        const char16_t *named; // the row the message names
+        double latestStart;
+    };
+    auto badRow = [](const char16_t *from, const char16_t *to, const char16_t *charged) {
+        return rowText(UsageRow{{QString::fromUtf16(from), QString::fromUtf16(to), u"1"_qs, u"2"_qs,
+                                 u"10"_qs, QString::fromUtf16(charged)}});
+    };
+    const Case cases[] = {
+        // A bad amount in the newest row: its From was already taken.
+        {"newest row, bad amount",
+         rowsText({older}) + badRow(u"04-03-2009 10:00", u"04-03-2009 11:00", u"x"),
+         u"04-03-2009 10:00", dayCount(2009, 3, 4, 10)},
+        // A bad To in the newest row: nothing was taken.
+        {"newest row, bad To", rowsText({older}) + badRow(u"04-03-2009 10:00", u"never", u"1"),
+         u"04-03-2009 10:00", dayCount(2000, 1, 1)},
+        // Two bad rows: the newer one is met first.
+        {"two bad rows",
+         badRow(u"02-03-2009 10:00", u"02-03-2009 11:00", u"x") +
+             badRow(u"03-03-2009 10:00", u"03-03-2009 11:00", u"y") + rowsText({newest}),
+         u"03-03-2009 10:00", dayCount(2009, 3, 4, 10)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ReportBuilder builder;
+        const ReportOutput out = builder.build(input(c.rows, 0));
+        ASSERT_FALSE(out.complete());
+        EXPECT_TRUE(out.error.contains(u'"' + QString::fromUtf16(c.named) + u'"'))
+            << out.error.toStdString();
+        EXPECT_DOUBLE_EQ(out.dtLastSessionStart, c.latestStart);
+    }
+}
+
 TEST(ReportBuilder, DamagedRowTextIsAnError)
 {
     ReportBuilder builder;
