@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 using namespace bw;
 
@@ -319,4 +320,30 @@ TEST(ChartRender, PlotPictureAndTurnedAxisLabel)
     ASSERT_FALSE(ink.isEmpty());
     EXPECT_GT(ink.height(), 3 * ink.width());
     EXPECT_NEAR(ink.center().y(), 150, 3);
+}
+
+TEST(ChartRender, ExtremeValuesAreDrawnWithoutHarm)
+{
+    struct Case
+    {
+        const char *name;
+        double minY, maxY;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {
+        {"ordinary axis", 0, 100},    {"axis of extreme values", -1e300, 1e300},
+        {"axis to infinity", 0, inf}, {"axis bound not a number", nan, 100},
+        {"upside-down axis", 100, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ChartProperties p = plainProps();
+        p.MinY = c.minY;
+        p.MaxY = c.maxY;
+        p.ChartType = ctBar | ctLine | ctSymbol;
+        const Rendered r = render(p, itemsOf({1e300, -1e300, inf, -inf, nan, 50}));
+        EXPECT_EQ(r.legend.size(), 6);
+        EXPECT_EQ(r.scale.BarExtents().size(), 6);
+    }
 }
