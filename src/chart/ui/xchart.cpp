@@ -900,16 +900,20 @@ void XChart::PrintChart()
     const double own = pr.resolution() / double(logicalDpiX());
     const QSizeF chartSize = QSizeF(chart.size()) / chart.devicePixelRatio();
     const QSizeF legendSize = QSizeF(legend.size());
-    const QSizeF total(chartSize.width() + legendSize.width(),
-                       std::max(chartSize.height(), legendSize.height()));
     double factor = own;
-    if (m_p.PrinterFit == 1 && total.width() > 0 && total.height() > 0)
-        factor = std::min(pageArea.width() / total.width(), pageArea.height() / total.height());
+    double legendFactor = own;
+    if (m_p.PrinterFit == 1 && !chartSize.isEmpty()) {
+        // The legend beside the chart, as tall as the page allows; the chart takes the rest.
+        if (!legend.isNull())
+            legendFactor = std::min(own, pageArea.height() / legendSize.height());
+        const double width = pageArea.width() - legendSize.width() * legendFactor;
+        factor = std::min(width / chartSize.width(), pageArea.height() / chartSize.height());
+    }
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(QRectF(0, 0, chartSize.width() * factor, chartSize.height() * factor), chart);
     if (!legend.isNull())
-        painter.drawImage(QRectF(chartSize.width() * factor, 0, legendSize.width() * factor,
-                                 legendSize.height() * factor),
+        painter.drawImage(QRectF(chartSize.width() * factor, 0, legendSize.width() * legendFactor,
+                                 legendSize.height() * legendFactor),
                           legend);
     if (m_legendShown && m_p.LegendPrintMode == 2 && !pr.outputFileName().isEmpty()) {
         // A second job would overwrite the file: the legend follows on a page of its own.
