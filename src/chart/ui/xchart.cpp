@@ -751,17 +751,21 @@ bool XChart::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     } else if (watched == m_splitter) {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
+            type != QEvent::MouseButtonRelease)
+            return QWidget::eventFilter(watched, event);
         auto *e = static_cast<QMouseEvent *>(event);
-        if (event->type() == QEvent::MouseButtonPress && e->button() == Qt::LeftButton) {
+        if (type == QEvent::MouseButtonPress && e->button() == Qt::LeftButton) {
             m_draggingSplitter = true;
             return true;
         }
-        if (event->type() == QEvent::MouseMove && m_draggingSplitter) {
+        if (type == QEvent::MouseMove && m_draggingSplitter) {
             const int x = mapFromGlobal(e->globalPosition().toPoint()).x();
             m_splitter->move(std::clamp(x, 20, std::max(20, width() - 20)), 0);
             return true;
         }
-        if (event->type() == QEvent::MouseButtonRelease && m_draggingSplitter) {
+        if (type == QEvent::MouseButtonRelease && m_draggingSplitter) {
             m_draggingSplitter = false;
             // The pane takes the space right of the splitter.
             m_legendWidth = std::max(20, width() - (m_splitter->x() + kSplitterWidth));
