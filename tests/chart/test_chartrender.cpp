@@ -347,3 +347,26 @@ TEST(ChartRender, ExtremeValuesAreDrawnWithoutHarm)
         EXPECT_EQ(r.scale.BarExtents().size(), 6);
     }
 }
+
+TEST(ChartRender, CaptionLinesStandSideBySideLastLineLeft)
+{
+    ChartProperties p = plainProps();
+    p.AxisItemsXColor = chartRgb(200, 0, 0);
+    auto item = test::chartItem(50, QStringLiteral("I\r\nWWWW"));
+    const Rendered r = render(p, {item});
+    const ColumnGeometry g = r.scale.column(p, r.surface, 0, 50);
+    const int centre = int(g.centre / 15);
+    const int top = int((r.surface.ScaleHeight - p.MarginBottom) / 15) + 4; // below the tick
+    QRect ink;
+    for (int y = top; y < top + 40; ++y) {
+        for (int x = 0; x < r.image.width(); ++x) {
+            const QColor c = r.image.pixelColor(x, y);
+            if (c.red() > 120 && c.green() < 100)
+                ink |= QRect(x, y, 1, 1);
+        }
+    }
+    ASSERT_FALSE(ink.isEmpty());
+    // The wide last line lies left of the column's centre, the first line right of it.
+    EXPECT_LT(ink.center().x(), centre - 2);
+    EXPECT_GT(ink.right(), centre);
+}
