@@ -6,6 +6,7 @@
 #include "chartrenderer.h"
 #include "xcharttesting.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -124,7 +125,7 @@ QColor colourOf(quint32 c)
 
 } // namespace
 
-// Writes xchart-sample.png into the working folder: the usage chart with its legend pane, a
+// Writes xchart-sample.png beside the test program: the usage chart with its legend pane, a
 // selected day and the information box, for a reader to look at.
 TEST(ChartRender, SampleUsageChartImage)
 {
@@ -143,7 +144,8 @@ TEST(ChartRender, SampleUsageChartImage)
     EXPECT_EQ(chart.legendPane()->selectedEntry(), 6);
     EXPECT_EQ(chart.infoLabel()->text(),
               QStringLiteral("Value: %1\nDescription: 07").arg(chart.items()[6]->Value, 0, 'f', 2));
-    ASSERT_TRUE(shot.save(QDir::current().absoluteFilePath(QStringLiteral("xchart-sample.png"))));
+    ASSERT_TRUE(shot.save(QDir(QCoreApplication::applicationDirPath())
+                              .absoluteFilePath(QStringLiteral("xchart-sample.png"))));
 }
 
 TEST(ChartRender, BarsLieWhereTheirExtentsSay)
