@@ -1,6 +1,6 @@
 // Redraw time of the chart control (DrawChart: the whole chart image) for a month of daily
 // columns, set up as the result window sets up its usage chart, with the value axis running to
-// 100 and to ten million, with and without the legend pane and hot-tracked selection.
+// 100 and to ten million, with and without the legend pane; and a refill with new texts.
 #include "chartcolor.h"
 #include "xchart.h"
 
@@ -59,6 +59,32 @@ BENCHMARK(BM_Redraw)
     ->Args({100, 1})
     ->Args({10'000'000, 1})
     ->Unit(benchmark::kMicrosecond);
+
+// The host's rebuild: clear, refill with new values and descriptions (so no text of the legend
+// was laid out before) and refresh, with the legend pane shown.
+void BM_RefillAndRedraw(benchmark::State &state)
+{
+    bw::XChart chart;
+    setUp(chart, 100, true);
+    int round = 0;
+    for (auto _ : state) {
+        ++round;
+        chart.Clear();
+        for (int d = 1; d <= 31; ++d) {
+            auto item = std::make_shared<bw::ChartItem>();
+            item->Value = 30 + 25 * std::sin(d / 3.0 + round);
+            item->XAxisDescription = QStringLiteral("%1").arg(d, 2, 10, QLatin1Char('0'));
+            item->LegendDescription = QStringLiteral("Total:%1 MB (NF:%2 MB  + F:%3 MB)")
+                                          .arg(item->Value)
+                                          .arg(round)
+                                          .arg(d);
+            chart.AddItem(item);
+        }
+        chart.Refresh();
+        benchmark::DoNotOptimize(chart.image().constBits());
+    }
+}
+BENCHMARK(BM_RefillAndRedraw)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

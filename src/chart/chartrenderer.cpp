@@ -81,6 +81,17 @@ Qt::PenStyle penStyle(qint16 drawStyle)
     }
 }
 
+// Pixel coordinates beyond this lie far off any surface; drawing clamps to it so that extreme
+// values (or a value that is not a number) cannot overflow the painter's integer coordinates.
+constexpr double kFar = 1.0e6;
+
+double fenced(double pixels)
+{
+    if (std::isnan(pixels))
+        return -kFar;
+    return std::clamp(pixels, -kFar, kFar);
+}
+
 QFont sized(const QFont &base, double deltaPoints, bool bold = false)
 {
     QFont f = base;
@@ -138,10 +149,11 @@ public:
     // Prints text with its top left corner at (x, y) twips.
     void print(const QString &s, double x, double y, quint32 c)
     {
-        if (s.isEmpty())
+        const QPointF at(px(x), py(y));
+        if (s.isEmpty() || !(std::abs(at.x()) < kFar && std::abs(at.y()) < kFar))
             return;
         q.setPen(colour(c));
-        q.drawStaticText(QPointF(px(x), py(y)), laidOut(s));
+        q.drawStaticText(at, laidOut(s));
     }
 
     QPainter &q;
@@ -161,14 +173,16 @@ public:
     {}
     void add(double yPixels, const QColor &colour, bool major)
     {
+        if (!(std::abs(yPixels) < kFar))
+            return; // far off the surface (an axis of extreme values)
         const int y = int(std::floor(yPixels));
         m_rows.push_back({y, y, major, colour});
     }
     // Every row from one y to the other.
     void addBand(double y1Pixels, double y2Pixels, const QColor &colour)
     {
-        const int a = int(std::floor(std::min(y1Pixels, y2Pixels)));
-        const int b = int(std::floor(std::max(y1Pixels, y2Pixels)));
+        const int a = int(std::floor(fenced(std::min(y1Pixels, y2Pixels))));
+        const int b = int(std::floor(fenced(std::max(y1Pixels, y2Pixels))));
         m_rows.push_back({a, b, true, colour});
     }
     void prepare()
@@ -432,8 +446,8 @@ QList<LegendEntry> RenderChart(QPainter &painter, ChartProperties &p, ChartScale
             style.lineWidth = std::max<int>(1, p.LineWidth);
             style.shadow = p.BarShadow;
             style.shadowColour = d.colour(p.BarShadowColor);
-            const QRectF r(QPointF(d.px(g.barLeft), d.py(g.bar.upper)),
-                           QPointF(d.px(g.barRight), d.py(g.bar.lower)));
+            const QRectF r(QPointF(fenced(d.px(g.barLeft)), fenced(d.py(g.bar.upper))),
+                           QPointF(fenced(d.px(g.barRight)), fenced(d.py(g.bar.lower))));
             // Bars that hang from their base have their wide end at the top.
             const bool hangs = scale.axisMode() == AxisMode::Negative ||
                                (scale.axisMode() == AxisMode::Mixed && item.Value < 0);
@@ -496,7 +510,7 @@ QList<LegendEntry> RenderChart(QPainter &painter, ChartProperties &p, ChartScale
             d.print(symbol, g.x1 + scale.ColumnWidth() / 2 - d.textWidth(symbol) / 2,
                     anchor - d.textHeight() / 2, isMean ? p.MeanColor : p.BarSymbolColor);
         }
-        const QPointF point(d.px(g.x1 + scale.ColumnWidth() / 2), d.py(anchor));
+        const QPointF point(fenced(d.px(g.x1 + scale.ColumnWidth() / 2)), fenced(d.py(anchor)));
         if ((p.ChartType & ctLine) && k > 0 && !isMean) {
             QPen pen(d.colour(p.LineColor), std::max<int>(1, p.LineWidth), penStyle(p.LineStyle));
             q.setRenderHint(QPainter::Antialiasing, true);

@@ -10,7 +10,8 @@ qint64 roundHalfEven(double value)
 {
     if (std::isnan(value))
         return 0;
-    constexpr double limit = 9.0e18;
+    // Far inside the 64-bit range, so that the difference of two results never overflows.
+    constexpr double limit = 4.0e18;
     if (value >= limit)
         return qint64(limit);
     if (value <= -limit)

@@ -57,7 +57,8 @@ struct ColumnGeometry
     BarExtent bar;
 };
 
-// Rounds to the nearest whole number, halves to even, saturating instead of overflowing.
+// Rounds to the nearest whole number, halves to even, saturating at +-4e18 instead of
+// overflowing.
 qint64 roundHalfEven(double value);
 
 // The scale and layout arithmetic of one redraw. Everything is in twips, the surface's origin at

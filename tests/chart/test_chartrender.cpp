@@ -6,6 +6,7 @@
 #include "chartrenderer.h"
 #include "xcharttesting.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 using namespace bw;
 
@@ -123,7 +125,7 @@ QColor colourOf(quint32 c)
 
 } // namespace
 
-// Writes xchart-sample.png into the working folder: the usage chart with its legend pane, a
+// Writes xchart-sample.png beside the test program: the usage chart with its legend pane, a
 // selected day and the information box, for a reader to look at.
 TEST(ChartRender, SampleUsageChartImage)
 {
@@ -142,7 +144,8 @@ TEST(ChartRender, SampleUsageChartImage)
     EXPECT_EQ(chart.legendPane()->selectedEntry(), 6);
     EXPECT_EQ(chart.infoLabel()->text(),
               QStringLiteral("Value: %1\nDescription: 07").arg(chart.items()[6]->Value, 0, 'f', 2));
-    ASSERT_TRUE(shot.save(QDir::current().absoluteFilePath(QStringLiteral("xchart-sample.png"))));
+    ASSERT_TRUE(shot.save(QDir(QCoreApplication::applicationDirPath())
+                              .absoluteFilePath(QStringLiteral("xchart-sample.png"))));
 }
 
 TEST(ChartRender, BarsLieWhereTheirExtentsSay)
@@ -319,4 +322,53 @@ TEST(ChartRender, PlotPictureAndTurnedAxisLabel)
     ASSERT_FALSE(ink.isEmpty());
     EXPECT_GT(ink.height(), 3 * ink.width());
     EXPECT_NEAR(ink.center().y(), 150, 3);
+}
+
+TEST(ChartRender, ExtremeValuesAreDrawnWithoutHarm)
+{
+    struct Case
+    {
+        const char *name;
+        double minY, maxY;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {
+        {"ordinary axis", 0, 100},    {"axis of extreme values", -1e300, 1e300},
+        {"axis to infinity", 0, inf}, {"axis bound not a number", nan, 100},
+        {"upside-down axis", 100, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ChartProperties p = plainProps();
+        p.MinY = c.minY;
+        p.MaxY = c.maxY;
+        p.ChartType = ctBar | ctLine | ctSymbol;
+        const Rendered r = render(p, itemsOf({1e300, -1e300, inf, -inf, nan, 50}));
+        EXPECT_EQ(r.legend.size(), 6);
+        EXPECT_EQ(r.scale.BarExtents().size(), 6);
+    }
+}
+
+TEST(ChartRender, CaptionLinesStandSideBySideLastLineLeft)
+{
+    ChartProperties p = plainProps();
+    p.AxisItemsXColor = chartRgb(200, 0, 0);
+    auto item = test::chartItem(50, QStringLiteral("I\r\nWWWW"));
+    const Rendered r = render(p, {item});
+    const ColumnGeometry g = r.scale.column(p, r.surface, 0, 50);
+    const int centre = int(g.centre / 15);
+    const int top = int((r.surface.ScaleHeight - p.MarginBottom) / 15) + 4; // below the tick
+    QRect ink;
+    for (int y = top; y < top + 40; ++y) {
+        for (int x = 0; x < r.image.width(); ++x) {
+            const QColor c = r.image.pixelColor(x, y);
+            if (c.red() > 120 && c.green() < 100)
+                ink |= QRect(x, y, 1, 1);
+        }
+    }
+    ASSERT_FALSE(ink.isEmpty());
+    // The wide last line lies left of the column's centre, the first line right of it.
+    EXPECT_LT(ink.center().x(), centre - 2);
+    EXPECT_GT(ink.right(), centre);
 }

@@ -329,7 +329,8 @@ TEST(ChartScale, RoundingHalvesToEven)
     EXPECT_EQ(roundHalfEven(2.5), 2);
     EXPECT_EQ(roundHalfEven(3.5), 4);
     EXPECT_EQ(roundHalfEven(-2.5), -2);
-    EXPECT_EQ(roundHalfEven(1e30), qint64(9.0e18));
+    EXPECT_EQ(roundHalfEven(1e30), qint64(4.0e18));
+    EXPECT_EQ(roundHalfEven(-1e30), -qint64(4.0e18));
     EXPECT_EQ(gridStep(4.5f), 4);
     EXPECT_EQ(gridStep(0.4f), 1);
     EXPECT_EQ(gridStep(-10), 10);
