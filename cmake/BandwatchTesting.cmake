@@ -1,7 +1,8 @@
 # bw_add_test(<name> SOURCES <files...> LIBS <targets...> [QTTEST] [TIMEOUT <s>] [LABELS <l...>])
 #
 # One executable per test file, registered with CTest. GoogleTest's main unless QTTEST is
-# given (then the file has its own QTEST_MAIN). Every test runs offscreen, with Qt WebEngine's
+# given (then the file has its own QTEST_MAIN). A test that links only window-free libraries gets
+# the label "logic" (the sanitizer run takes those). Every test runs offscreen, with Qt WebEngine's
 # sandbox off (CI runs as root), and with its own settings and data folders so that no test
 # touches a real home folder.
 function(bw_add_test name)
@@ -14,6 +15,16 @@ function(bw_add_test name)
     add_test(NAME ${name} COMMAND ${name})
     if(NOT T_TIMEOUT)
         set(T_TIMEOUT 300)
+    endif()
+    set(logic_libs bw_common bw_report bw_billing bw_chart bw_portal bw_cli)
+    set(is_logic TRUE)
+    foreach(lib ${T_LIBS})
+        if(NOT lib IN_LIST logic_libs)
+            set(is_logic FALSE)
+        endif()
+    endforeach()
+    if(is_logic AND NOT T_QTTEST)
+        list(APPEND T_LABELS logic)
     endif()
     set(home ${CMAKE_BINARY_DIR}/test-home/${name})
     set_tests_properties(${name} PROPERTIES

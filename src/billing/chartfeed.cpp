@@ -42,7 +42,7 @@ QList<ChartColumn> chartColumns(const QString &chartDataAvg)
             if (text.isEmpty()) {
                 text = fields[k] + QStringLiteral(" MB");
             } else {
-                text = QStringLiteral("Total:") + shortestNumber(sum) + QStringLiteral(" MB (NF:") +
+                text = QStringLiteral("Total:") + numberText(sum) + QStringLiteral(" MB (NF:") +
                        text + QStringLiteral("  + F:") + fields[k] + QStringLiteral(" MB)");
             }
         }

@@ -26,7 +26,7 @@ bool incrementDigits(QString &digits)
 
 } // namespace
 
-QString formatFixed(double value, int decimals, QChar decimalPoint)
+QString formatDecimal(double value, int decimals, QChar decimalPoint)
 {
     if (!std::isfinite(value))
         return QString::number(value);
@@ -92,25 +92,25 @@ static QChar localeDecimalPoint()
 
 QString formatF3MB(double value)
 {
-    return formatFixed(value, 3, localeDecimalPoint()) + QStringLiteral(" MB");
+    return formatDecimal(value, 3, localeDecimalPoint()) + QStringLiteral(" MB");
 }
 
 QString formatF2MB(double value)
 {
-    return formatFixed(value, 2, localeDecimalPoint()) + QStringLiteral(" MB");
+    return formatDecimal(value, 2, localeDecimalPoint()) + QStringLiteral(" MB");
 }
 
 QString formatF2(double value)
 {
-    return formatFixed(value, 2, localeDecimalPoint());
+    return formatDecimal(value, 2, localeDecimalPoint());
 }
 
 QString formatF0(double value)
 {
-    return formatFixed(value, 0, localeDecimalPoint());
+    return formatDecimal(value, 0, localeDecimalPoint());
 }
 
-QString shortestNumber(double value)
+QString numberText(double value)
 {
     if (value == 0.0)
         return QStringLiteral("0");

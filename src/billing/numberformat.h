@@ -9,7 +9,7 @@ namespace bw {
 // away from zero. The value is first taken as its 15-significant-digit decimal form, the way
 // the figure reads to the user, so that 2.675 shows as 2.68 and not as the 2.67 that its
 // binary neighbour 2.67499... would give.
-QString formatFixed(double value, int decimals, QChar decimalPoint = QLatin1Char('.'));
+QString formatDecimal(double value, int decimals, QChar decimalPoint = QLatin1Char('.'));
 
 // The display formats of the summary, with the current locale's decimal separator:
 // "0.000 MB", "0.00 MB", "0.00" and "0".
@@ -20,6 +20,6 @@ QString formatF0(double value);
 
 // The shortest form of a number: up to 15 significant digits, no trailing zeros, no decimal
 // point when whole (12.5, 12, 0); "." as the decimal point.
-QString shortestNumber(double value);
+QString numberText(double value);
 
 } // namespace bw

@@ -133,7 +133,7 @@ int storedPlanIndex(const QString &stored, int itemCount)
 
 QString planNumberText(double value)
 {
-    return shortestNumber(value);
+    return numberText(value);
 }
 
 } // namespace bw

@@ -47,17 +47,32 @@ QString selectionInfoText(const SelectionInfo &info)
 }
 
 QString shortenToFit(const QString &text, double maxWidth,
-                     const std::function<double(const QString &)> &textWidth)
+                     const std::function<double(const QString &)> &textWidth, qsizetype lengthHint)
 {
     if (textWidth(text) <= maxWidth)
         return text;
     const QString dots = QStringLiteral("..");
-    // The longest prefix that fits together with the dots; widths grow with length, so a
-    // binary search finds the same prefix as cutting one character at a time.
+    auto fits = [&](qsizetype n) {
+        return n == 0 || textWidth(text.left(n) + dots) <= maxWidth;
+    };
+    if (lengthHint >= 0 && lengthHint < text.size()) {
+        // Walk from the guess: shorter until it fits, or longer while the next one fits.
+        qsizetype n = lengthHint;
+        if (fits(n)) {
+            while (n + 1 < text.size() && fits(n + 1))
+                ++n;
+        } else {
+            while (!fits(--n)) {
+            }
+        }
+        return text.left(n) + dots;
+    }
+    // Widths grow with length, so a binary search finds the same prefix as cutting one
+    // character at a time.
     qsizetype lo = 0, hi = text.size() - 1;
     while (lo < hi) {
         const qsizetype mid = (lo + hi + 1) / 2;
-        if (textWidth(text.left(mid) + dots) <= maxWidth)
+        if (fits(mid))
             lo = mid;
         else
             hi = mid - 1;

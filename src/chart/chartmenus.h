@@ -33,8 +33,10 @@ struct SelectionInfo
 QString selectionInfoText(const SelectionInfo &info);
 
 // A legend description that fits maxWidth: shortened one character at a time, with ".."
-// appended (and fitting too) when anything was cut.
+// appended (and fitting too) when anything was cut. lengthHint, when given, is a guess at the
+// length of the kept part (it saves measuring).
 QString shortenToFit(const QString &text, double maxWidth,
-                     const std::function<double(const QString &)> &textWidth);
+                     const std::function<double(const QString &)> &textWidth,
+                     qsizetype lengthHint = -1);
 
 } // namespace bw

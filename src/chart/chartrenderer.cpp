@@ -1,12 +1,17 @@
 #include "chartrenderer.h"
 
 #include "chartcolor.h"
+#include "textcache.h"
 #include "textrot.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygon>
+#include <QRegion>
+
+#include <algorithm>
+#include <vector>
 
 #include <array>
 #include <cmath>
@@ -76,6 +81,17 @@ Qt::PenStyle penStyle(qint16 drawStyle)
     }
 }
 
+// Pixel coordinates beyond this lie far off any surface; drawing clamps to it so that extreme
+// values (or a value that is not a number) cannot overflow the painter's integer coordinates.
+constexpr double kFar = 1.0e6;
+
+double fenced(double pixels)
+{
+    if (std::isnan(pixels))
+        return -kFar;
+    return std::clamp(pixels, -kFar, kFar);
+}
+
 QFont sized(const QFont &base, double deltaPoints, bool bold = false)
 {
     QFont f = base;
@@ -102,30 +118,137 @@ public:
     double py(double twipsY) const { return twipsY / ty; }
     QColor colour(quint32 c) const { return toQColor(c, palette); }
 
-    void setFont(const QFont &f)
+    // A font with what measuring and caching texts in it needs, made once per redraw.
+    struct Font
     {
-        q.setFont(f);
-        fm = QFontMetricsF(f, q.device());
+        explicit Font(const QFont &f)
+            : font(f)
+            , key(f.key())
+            , height(QFontMetricsF(f).height())
+        {}
+        QFont font;
+        QString key;
+        double height; // pixels
+    };
+
+    void setFont(const Font &f)
+    {
+        if (current != &f)
+            q.setFont(f.font);
+        current = &f;
     }
-    double textWidth(const QString &s) const { return fm.horizontalAdvance(s) * tx; }
-    double textHeight() const { return fm.height() * ty; }
+    const QStaticText &laidOut(const QString &s) const
+    {
+        return cachedText(current->font, current->key, s);
+    }
+    double textWidth(const QString &s) const
+    {
+        return s.isEmpty() ? 0.0 : laidOut(s).size().width() * tx;
+    }
+    double textHeight() const { return current->height * ty; }
     // Prints text with its top left corner at (x, y) twips.
     void print(const QString &s, double x, double y, quint32 c)
     {
+        const QPointF at(px(x), py(y));
+        if (s.isEmpty() || !(std::abs(at.x()) < kFar && std::abs(at.y()) < kFar))
+            return;
         q.setPen(colour(c));
-        q.drawText(QPointF(px(x), py(y) + fm.ascent()), s);
-    }
-    void hline(double x1, double x2, double y, quint32 c)
-    {
-        q.setPen(QPen(colour(c), 0));
-        const double yy = std::floor(py(y)) + 0.5;
-        q.drawLine(QPointF(std::round(px(x1)), yy), QPointF(std::round(px(x2)), yy));
+        q.drawStaticText(at, laidOut(s));
     }
 
     QPainter &q;
     const double tx, ty;
     const QPalette &palette;
-    QFontMetricsF fm{QFont()};
+    const Font *current = nullptr;
+};
+
+// Horizontal grid lines one pixel high, a line per pixel row (a major line wins over a minor
+// one on the same row), neighbouring rows of one colour merged into one band.
+class GridRows
+{
+public:
+    GridRows(int left, int right)
+        : m_left(left)
+        , m_right(right)
+    {}
+    void add(double yPixels, const QColor &colour, bool major)
+    {
+        if (!(std::abs(yPixels) < kFar))
+            return; // far off the surface (an axis of extreme values)
+        const int y = int(std::floor(yPixels));
+        m_rows.push_back({y, y, major, colour});
+    }
+    // Every row from one y to the other.
+    void addBand(double y1Pixels, double y2Pixels, const QColor &colour)
+    {
+        const int a = int(std::floor(fenced(std::min(y1Pixels, y2Pixels))));
+        const int b = int(std::floor(fenced(std::max(y1Pixels, y2Pixels))));
+        m_rows.push_back({a, b, true, colour});
+    }
+    void prepare()
+    {
+        std::stable_sort(m_rows.begin(), m_rows.end(), [](const Row &a, const Row &b) {
+            return a.top != b.top ? a.top < b.top : a.major > b.major;
+        });
+        std::size_t i = 0;
+        while (i < m_rows.size()) {
+            const Row &first = m_rows[i];
+            int bottom = first.bottom;
+            std::size_t j = i + 1;
+            for (; j < m_rows.size(); ++j) {
+                const Row &next = m_rows[j];
+                if (next.top <= bottom) {
+                    // Rows already covered keep the first line's colour.
+                    if (next.colour == first.colour)
+                        bottom = std::max(bottom, next.bottom);
+                    else if (next.bottom > bottom)
+                        break;
+                    continue;
+                }
+                if (next.top != bottom + 1 || next.colour != first.colour)
+                    break;
+                bottom = next.bottom;
+            }
+            m_bands.push_back(
+                {QRect(m_left, first.top, m_right - m_left, bottom - first.top + 1), first.colour});
+            if (j < m_rows.size() && m_rows[j].top <= bottom)
+                m_rows[j].top = bottom + 1; // the part of a longer band below this one
+            i = j;
+        }
+    }
+    // The area that bands of many rows cover: no need to paint anything there beforehand.
+    QRegion covered() const
+    {
+        QRegion r;
+        for (const Band &b : m_bands) {
+            if (b.rect.height() >= 8 && b.rect.width() > 0)
+                r += b.rect;
+        }
+        return r;
+    }
+    void draw(QPainter &q) const
+    {
+        if (m_right <= m_left)
+            return;
+        for (const Band &b : m_bands)
+            q.fillRect(b.rect, b.colour);
+    }
+
+private:
+    struct Row
+    {
+        int top, bottom;
+        bool major;
+        QColor colour;
+    };
+    struct Band
+    {
+        QRect rect;
+        QColor colour;
+    };
+    int m_left, m_right;
+    std::vector<Row> m_rows;
+    std::vector<Band> m_bands;
 };
 
 struct BarStyle
@@ -167,6 +290,11 @@ void drawRectBar(QPainter &q, QRectF r, const BarStyle &style, const QImage *pic
         PaintPictureArea(q, *picture, r, tile);
         if (s.brush == Qt::SolidPattern)
             s.brush = Qt::NoBrush;
+    }
+    if (s.brush == Qt::SolidPattern) {
+        // Outline and fill have one colour: the box is one filled rectangle.
+        q.fillRect(r, s.fill);
+        return;
     }
     outlineAndFill(q, s);
     // The outline runs along the inside of the rectangle so that the bar keeps its extents.
@@ -210,11 +338,10 @@ QList<LegendEntry> RenderChart(QPainter &painter, ChartProperties &p, ChartScale
     scale.PrepareScale(p);
     scale.Layout(p, s, items);
 
-    const QFont base = ctx.font;
-    const QFont bold = sized(base, 0, true);
-    const QFont smaller1 = sized(base, -1);
-    const QFont smaller2 = sized(base, -2);
-    const QFont larger2 = sized(base, 2);
+    const Painter::Font bold(sized(ctx.font, 0, true));
+    const Painter::Font smaller1(sized(ctx.font, -1));
+    const Painter::Font smaller2(sized(ctx.font, -2));
+    const Painter::Font larger2(sized(ctx.font, 2));
 
     const double plotLeft = p.MarginLeft, plotTop = p.MarginTop;
     const double plotRight = s.ScaleWidth - p.MarginRight;
@@ -224,8 +351,39 @@ QList<LegendEntry> RenderChart(QPainter &painter, ChartProperties &p, ChartScale
     q.setRenderHint(QPainter::Antialiasing, false);
     q.setRenderHint(QPainter::TextAntialiasing, true);
 
+    // The value axis's lines, worked out first: where they merge into a band (a dense grid) the
+    // background need not be painted.
+    d.setFont(smaller2);
+    const double digitHeight = d.textHeight();
+    std::vector<GridLine> lines;
+    GridRows rows(int(std::round(d.px(plotLeft + 2 * s.TwipsPerPixelX))),
+                  int(std::round(d.px(plotRight))) + 1);
+    if (p.AxisYOn) {
+        const QColor minorColour = d.colour(p.MinorGridColor);
+        const QColor majorColour = d.colour(p.MajorGridColor);
+        lines = scale.GridLines(p, s, digitHeight);
+        for (const GridLine &line : lines) {
+            if (!line.major)
+                rows.add(d.py(line.y), minorColour, false);
+            else if (line.band && p.MajorGridOn)
+                rows.addBand(d.py(line.y), d.py(line.bandY), majorColour);
+            else if (p.MajorGridOn)
+                rows.add(d.py(line.y), majorColour, true);
+        }
+        rows.prepare();
+    }
+
     // Background and plot-area picture.
-    q.fillRect(QRectF(0, 0, d.px(s.ScaleWidth), d.py(s.ScaleHeight)), d.colour(p.BackColor));
+    const QRect whole(0, 0, int(std::ceil(d.px(s.ScaleWidth))),
+                      int(std::ceil(d.py(s.ScaleHeight))));
+    const QColor background = d.colour(p.BackColor);
+    const QRegion covered = p.Picture.isNull() ? rows.covered() : QRegion();
+    if (covered.isEmpty()) {
+        q.fillRect(whole, background);
+    } else {
+        for (const QRect &r : QRegion(whole).subtracted(covered))
+            q.fillRect(r, background);
+    }
     if (!p.Picture.isNull())
         PaintPictureArea(q, p.Picture,
                          QRectF(QPointF(d.px(plotLeft), d.py(plotTop)),
@@ -242,17 +400,9 @@ QList<LegendEntry> RenderChart(QPainter &painter, ChartProperties &p, ChartScale
 
     // Value axis: grid lines and the numbers of the major ones.
     if (p.AxisYOn) {
+        rows.draw(q);
         d.setFont(smaller2);
-        const double digitHeight = d.textHeight();
-        const double x1 = plotLeft + 2 * s.TwipsPerPixelX;
-        const double x2 = plotRight;
-        for (const GridLine &line : scale.GridLines(p, s, digitHeight)) {
-            if (!line.major) {
-                d.hline(x1, x2, line.y, p.MinorGridColor);
-                continue;
-            }
-            if (p.MajorGridOn)
-                d.hline(x1, x2, line.y, p.MajorGridColor);
+        for (const GridLine &line : lines) {
             if (line.label) {
                 const QString text = (line.value >= 0 ? QStringLiteral(" ") : QString()) +
                                      QString::number(line.value);
@@ -296,8 +446,8 @@ QList<LegendEntry> RenderChart(QPainter &painter, ChartProperties &p, ChartScale
             style.lineWidth = std::max<int>(1, p.LineWidth);
             style.shadow = p.BarShadow;
             style.shadowColour = d.colour(p.BarShadowColor);
-            const QRectF r(QPointF(d.px(g.barLeft), d.py(g.bar.upper)),
-                           QPointF(d.px(g.barRight), d.py(g.bar.lower)));
+            const QRectF r(QPointF(fenced(d.px(g.barLeft)), fenced(d.py(g.bar.upper))),
+                           QPointF(fenced(d.px(g.barRight)), fenced(d.py(g.bar.lower))));
             // Bars that hang from their base have their wide end at the top.
             const bool hangs = scale.axisMode() == AxisMode::Negative ||
                                (scale.axisMode() == AxisMode::Mixed && item.Value < 0);
@@ -360,7 +510,7 @@ QList<LegendEntry> RenderChart(QPainter &painter, ChartProperties &p, ChartScale
             d.print(symbol, g.x1 + scale.ColumnWidth() / 2 - d.textWidth(symbol) / 2,
                     anchor - d.textHeight() / 2, isMean ? p.MeanColor : p.BarSymbolColor);
         }
-        const QPointF point(d.px(g.x1 + scale.ColumnWidth() / 2), d.py(anchor));
+        const QPointF point(fenced(d.px(g.x1 + scale.ColumnWidth() / 2)), fenced(d.py(anchor)));
         if ((p.ChartType & ctLine) && k > 0 && !isMean) {
             QPen pen(d.colour(p.LineColor), std::max<int>(1, p.LineWidth), penStyle(p.LineStyle));
             q.setRenderHint(QPainter::Antialiasing, true);
@@ -381,7 +531,8 @@ QList<LegendEntry> RenderChart(QPainter &painter, ChartProperties &p, ChartScale
             double x = c - L * n / 2;
             for (int j = n; j >= 0; --j) {
                 const double y = (plotBottom + d.textWidth(lines[j]) / 2) / s.TwipsPerPixelY + 5;
-                DrawRotatedText(q, lines[j], int(roundHalfEven(x)), int(roundHalfEven(y)), 0);
+                DrawRotatedText(q, d.laidOut(lines[j]), smaller1.height, int(roundHalfEven(x)),
+                                int(roundHalfEven(y)), 0);
                 x += L;
             }
             const double tickX = std::floor(d.px(g.centre)) + 0.5;
@@ -414,7 +565,8 @@ QList<LegendEntry> RenderChart(QPainter &painter, ChartProperties &p, ChartScale
     if (!p.AxisLabelY.isEmpty()) {
         d.setFont(smaller1);
         q.setPen(d.colour(p.AxisLabelYColor));
-        DrawRotatedText(q, p.AxisLabelY, int(roundHalfEven(d.textHeight() / s.TwipsPerPixelX)),
+        DrawRotatedText(q, d.laidOut(p.AxisLabelY), smaller1.height,
+                        int(roundHalfEven(d.textHeight() / s.TwipsPerPixelX)),
                         int(roundHalfEven(s.ScaleHeight / 2 / s.TwipsPerPixelY)), 90);
     }
     q.restore();

@@ -10,7 +10,8 @@ qint64 roundHalfEven(double value)
 {
     if (std::isnan(value))
         return 0;
-    constexpr double limit = 9.0e18;
+    // Far inside the 64-bit range, so that the difference of two results never overflows.
+    constexpr double limit = 4.0e18;
     if (value >= limit)
         return qint64(limit);
     if (value <= -limit)
@@ -133,6 +134,9 @@ qint64 thinnedStep(qint64 step, double valuesPerPixel)
 std::vector<GridLine> ChartScale::GridLines(const ChartProperties &p, const ChartSurface &s,
                                             double labelHeight) const
 {
+    auto byValue = [](const GridLine &a, const GridLine &b) {
+        return a.value < b.value;
+    };
     std::vector<GridLine> lines;
     const qint64 lo = roundHalfEven(p.MinY);
     const qint64 hi = roundHalfEven(p.MaxY);
@@ -153,19 +157,27 @@ std::vector<GridLine> ChartScale::GridLines(const ChartProperties &p, const Char
 
     if (double(lo) == p.MinY)
         add(lo, true);
-    const qint64 majorStep = thinnedStep(major, valuesPerPixel);
-    if (majorStep != std::numeric_limits<qint64>::max()) {
-        for (qint64 i = ceilDiv(lo, majorStep) * majorStep; i <= hi; i += majorStep) {
+    // Majors closer than a pixel cover every row of the axis: one band stands for them, and no
+    // minor line could show.
+    const bool majorsCoverAll = double(major) < valuesPerPixel;
+    if (majorsCoverAll) {
+        if (lo < hi) {
+            GridLine bandLine{lo, valueY(p, s, double(lo)), true, false, true, hi, 0};
+            bandLine.bandY = valueY(p, s, double(hi));
+            lines.push_back(bandLine);
+        }
+    } else {
+        for (qint64 i = ceilDiv(lo, major) * major; i <= hi; i += major) {
             if (!(i == lo && double(lo) == p.MinY) && !(i == hi && double(hi) == p.MaxY))
                 add(i, true);
-            if (hi - i < majorStep)
+            if (hi - i < major)
                 break;
         }
     }
     if (double(hi) == p.MaxY && !(hi == lo && double(lo) == p.MinY))
         add(hi, true);
 
-    if (p.MinorGridOn) {
+    if (p.MinorGridOn && !majorsCoverAll) {
         // Minor lines are counted down from the top of the axis.
         const qint64 top = roundHalfEven(p.MaxY);
         const qint64 minorStep = thinnedStep(minor, valuesPerPixel);
@@ -179,14 +191,41 @@ std::vector<GridLine> ChartScale::GridLines(const ChartProperties &p, const Char
             }
         }
     }
-    std::sort(lines.begin(), lines.end(),
-              [](const GridLine &a, const GridLine &b) { return a.value < b.value; });
+    if (!std::is_sorted(lines.begin(), lines.end(), byValue))
+        std::sort(lines.begin(), lines.end(), byValue);
 
     // Numbers: the lowest and the highest always; in between, one only where it does not
-    // overlap the previous one or the highest.
+    // overlap the previous one or the highest. Where major lines lie closer than a number is
+    // high, numbers go only to every f-th major line, f a round figure, so that they stay
+    // readable and their count depends on the plot's height, not on the span.
+    const double majorGap = double(major) * std::abs(double(m_unitHeight));
+    std::vector<GridLine> numbered;
+    if (labelHeight > 0 && majorGap < labelHeight) {
+        qint64 labelStep = 0;
+        for (qint64 f = 2; f > 0 && f < qint64(4e18) / major;) {
+            if (double(f) * majorGap >= 2.5 * labelHeight) {
+                labelStep = f * major;
+                break;
+            }
+            // 2, 5, 10, 20, 50, 100, ...
+            const qint64 mantissa = f / qint64(std::pow(10, std::floor(std::log10(double(f)))));
+            f = mantissa == 2 ? f / 2 * 5 : f * 2;
+        }
+        if (double(lo) == p.MinY)
+            numbered.push_back({lo, valueY(p, s, double(lo)), true, false});
+        if (labelStep > 0) {
+            for (qint64 i = ceilDiv(lo, labelStep) * labelStep; i <= hi; i += labelStep) {
+                numbered.push_back({i, valueY(p, s, double(i)), true, false});
+                if (hi - i < labelStep)
+                    break;
+            }
+        }
+        if (double(hi) == p.MaxY)
+            numbered.push_back({hi, valueY(p, s, double(hi)), true, false});
+    }
     std::vector<GridLine *> majors;
-    for (GridLine &l : lines) {
-        if (l.major)
+    for (GridLine &l : numbered.empty() ? lines : numbered) {
+        if (l.major && !l.band)
             majors.push_back(&l);
     }
     if (!majors.empty()) {
@@ -201,6 +240,13 @@ std::vector<GridLine> ChartScale::GridLines(const ChartProperties &p, const Char
                 prevY = y;
             }
         }
+    }
+    if (!numbered.empty()) {
+        for (const GridLine &l : numbered) {
+            if (l.label)
+                lines.push_back(l);
+        }
+        std::sort(lines.begin(), lines.end(), byValue);
     }
     return lines;
 }

@@ -27,13 +27,18 @@ struct ChartSurface
 };
 
 // One value-axis line. label says whether its number is printed: numbers that would overlap a
-// number already printed are left out (the lowest and the highest are always printed).
+// number already printed are left out (the lowest and the highest are always printed). Where
+// major lines lie closer together than a pixel they fill every row from value to bandTo: one
+// entry stands for all of them, with bandY the surface y of bandTo.
 struct GridLine
 {
     qint64 value = 0;
     double y = 0; // twips
     bool major = false;
     bool label = false;
+    bool band = false;
+    qint64 bandTo = 0;
+    double bandY = 0;
 };
 
 // Upper and lower surface y of a column's bar (upper <= lower), in twips.
@@ -52,7 +57,8 @@ struct ColumnGeometry
     BarExtent bar;
 };
 
-// Rounds to the nearest whole number, halves to even, saturating instead of overflowing.
+// Rounds to the nearest whole number, halves to even, saturating at +-4e18 instead of
+// overflowing.
 qint64 roundHalfEven(double value);
 
 // The scale and layout arithmetic of one redraw. Everything is in twips, the surface's origin at

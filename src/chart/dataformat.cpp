@@ -4,7 +4,7 @@
 
 namespace bw {
 
-QString shortestNumber(double value)
+QString FormatGeneralNumber(double value)
 {
     if (!std::isfinite(value))
         return QString::number(value);
@@ -25,7 +25,7 @@ QString shortestNumber(double value)
 QString FormatValue(double value, const QString &pattern)
 {
     if (pattern.isEmpty() || !std::isfinite(value))
-        return shortestNumber(value);
+        return FormatGeneralNumber(value);
     const QString section = pattern.section(QLatin1Char(';'), 0, 0);
 
     // Split the pattern into literal prefix, number part and literal suffix.

@@ -1,6 +1,7 @@
 #include "textrot.h"
 
 #include "chartscale.h"
+#include "textcache.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -23,16 +24,27 @@ bool DrawRotatedText(QPainter &painter, const QString &text, int x, int y, doubl
 {
     if (!painter.isActive())
         return false;
-    const QFontMetricsF fm(painter.font(), painter.device());
-    const double w = fm.horizontalAdvance(text);
-    const double h = fm.height();
-    QPoint corner(int(roundHalfEven(x - w / 2)), int(roundHalfEven(y - h / 2)));
+    return DrawRotatedText(painter, cachedText(painter.font(), text),
+                           QFontMetricsF(painter.font()).height(), x, y, angle);
+}
+
+bool DrawRotatedText(QPainter &painter, const QStaticText &text, double lineHeight, int x, int y,
+                     double angle)
+{
+    if (!painter.isActive())
+        return false;
+    const double w = text.size().width();
+    QPoint corner(int(roundHalfEven(x - w / 2)), int(roundHalfEven(y - lineHeight / 2)));
     RotatePoint(corner, QPoint(x, y), angle);
+    if (angle == 0) {
+        painter.drawStaticText(corner, text);
+        return true;
+    }
     painter.save();
     painter.translate(corner);
     // The painter turns clockwise for positive angles; the chart's angles turn the other way.
     painter.rotate(-angle);
-    painter.drawText(QPointF(0, fm.ascent()), text);
+    painter.drawStaticText(QPointF(0, 0), text);
     painter.restore();
     return true;
 }

@@ -92,6 +92,8 @@ MsgAnswer MessageBoxSink::show(const Message &message)
         message.title.isEmpty() ? QApplication::applicationDisplayName() : message.title;
     QMessageBox box(iconOf(message.icon), title, message.text, buttonsOf(message.buttons),
                     QApplication::activeWindow());
+    // Messages can quote page or file text; never let it be read as markup.
+    box.setTextFormat(Qt::PlainText);
     const QMessageBox::StandardButton def = toButton(message.defaultButton);
     if (box.standardButtons() & def)
         box.setDefaultButton(def);

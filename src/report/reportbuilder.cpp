@@ -5,6 +5,8 @@
 #include "valueformat.h"
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
 
 namespace bw {
 
@@ -157,46 +159,104 @@ QString monthNamePrefix(QStringView text)
     return DateMMtoMMM(text).left(10);
 }
 
-// A cell's text as HTML. Cell texts arrive escaped (&amp; &lt; &gt; &quot;, numeric
-// references), which stay as they are; a stray < > " or & (a hand-edited or older cache file)
-// is escaped here, so that no cell text can become markup.
-void appendCellHtml(QString &out, QStringView cell)
+// Writes a large text straight into a QString's buffer: the report's rows are many small
+// pieces, and appending them one by one through QString costs more than the copying itself.
+class DocumentWriter final
 {
-    qsizetype plain = 0;
-    for (qsizetype i = 0; i < cell.size(); ++i) {
-        const char16_t u = cell[i].unicode();
-        if (u > u'>' || (u != u'<' && u != u'>' && u != u'"' && u != u'&'))
-            continue;
-        if (u == u'&') {
-            const QStringView rest = cell.mid(i + 1, 12);
-            if (rest.startsWith(u"amp;") || rest.startsWith(u"lt;") || rest.startsWith(u"gt;") ||
-                rest.startsWith(u"quot;"))
-                continue;
-            if (rest.startsWith(u'#')) {
-                qsizetype k = 1;
-                while (k < rest.size() && rest[k] >= u'0' && rest[k] <= u'9')
-                    ++k;
-                if (k > 1 && k < rest.size() && rest[k] == u';')
-                    continue;
-            }
-        }
-        out.append(cell.mid(plain, i - plain));
-        switch (u) {
-        case u'<':
-            out.append(u"&lt;");
-            break;
-        case u'>':
-            out.append(u"&gt;");
-            break;
-        case u'"':
-            out.append(u"&quot;");
-            break;
-        default:
-            out.append(u"&amp;");
-        }
-        plain = i + 1;
+public:
+    DocumentWriter(QString &target, qsizetype capacity)
+        : m_target(target)
+    {
+        m_target.resize(capacity);
+        m_begin = reinterpret_cast<char16_t *>(m_target.data());
+        m_pos = m_begin;
+        m_end = m_begin + capacity;
     }
-    out.append(cell.mid(plain));
+
+    // Makes room for at least `room` more characters.
+    void ensure(qsizetype room)
+    {
+        if (m_end - m_pos < room)
+            grow(room);
+    }
+    void put(QStringView text)
+    {
+        std::memcpy(m_pos, text.utf16(), size_t(text.size()) * sizeof(char16_t));
+        m_pos += text.size();
+    }
+    void put(char16_t c) { *m_pos++ = c; }
+
+    // A cell's text as HTML (room for six times its length). Cell texts arrive escaped (&amp;
+    // &lt; &gt; &quot;, numeric references), which stay as they are; a stray < > " or & (from a
+    // hand-edited or older cache file) is escaped here, so that no cell text becomes markup.
+    void putCell(QStringView cell)
+    {
+        qsizetype plain = 0;
+        for (qsizetype i = 0; i < cell.size(); ++i) {
+            const char16_t u = cell[i].unicode();
+            // One test for the four characters: " & < > are all below 64.
+            constexpr quint64 kMarkup = (quint64(1) << u'"') | (quint64(1) << u'&') |
+                                        (quint64(1) << u'<') | (quint64(1) << u'>');
+            if (u >= 64 || !((kMarkup >> u) & 1))
+                continue;
+            if (u == u'&' && isReference(cell.mid(i + 1, 12)))
+                continue;
+            put(cell.mid(plain, i - plain));
+            switch (u) {
+            case u'<':
+                put(u"&lt;");
+                break;
+            case u'>':
+                put(u"&gt;");
+                break;
+            case u'"':
+                put(u"&quot;");
+                break;
+            default:
+                put(u"&amp;");
+            }
+            plain = i + 1;
+        }
+        put(cell.mid(plain));
+    }
+
+    // Cuts the text to what was written.
+    void finish() { m_target.resize(m_pos - m_begin); }
+
+private:
+    static bool isReference(QStringView rest)
+    {
+        if (rest.startsWith(u"amp;") || rest.startsWith(u"lt;") || rest.startsWith(u"gt;") ||
+            rest.startsWith(u"quot;"))
+            return true;
+        if (!rest.startsWith(u'#'))
+            return false;
+        qsizetype k = 1;
+        while (k < rest.size() && rest[k] >= u'0' && rest[k] <= u'9')
+            ++k;
+        return k > 1 && k < rest.size() && rest[k] == u';';
+    }
+
+    void grow(qsizetype room)
+    {
+        const qsizetype used = m_pos - m_begin;
+        const qsizetype capacity = std::max<qsizetype>(2 * (m_end - m_begin), used + room);
+        m_target.resize(capacity);
+        m_begin = reinterpret_cast<char16_t *>(m_target.data());
+        m_pos = m_begin + used;
+        m_end = m_begin + capacity;
+    }
+
+    QString &m_target;
+    char16_t *m_begin = nullptr;
+    char16_t *m_pos = nullptr;
+    char16_t *m_end = nullptr;
+};
+
+// Same day: the first ten characters of two From texts (dd-mm-yyyy) are equal.
+bool sameDay(QStringView a, QStringView b)
+{
+    return std::memcmp(a.utf16(), b.utf16(), 10 * sizeof(char16_t)) == 0;
 }
 
 // The template cut at its placeholders, once.
@@ -345,7 +405,8 @@ QString ReportBuilder::scratchDocument(const QString &rows)
 ReportOutput ReportBuilder::build(const ReportInput &input)
 {
     ReportOutput out;
-    out.scratchDocument = scratchDocument(input.mstrRows);
+    if (input.withScratchDocument)
+        out.scratchDocument = scratchDocument(input.mstrRows);
     out.dtLastSessionStart = kNoSessionStart;
     if (!readRows(input, out))
         return out;
@@ -356,95 +417,126 @@ ReportOutput ReportBuilder::build(const ReportInput &input)
     return out;
 }
 
+ReportBuilder::Row ReportBuilder::compact(QStringView text, const UsageRowView &view,
+                                          const RowValues &values)
+{
+    Row row;
+    row.start = view.cells[0].data() - text.data();
+    for (size_t i = 0; i < view.cells.size(); ++i)
+        row.length[i] = quint32(view.cells[i].size());
+    // Both amounts were read as 32-bit numbers.
+    row.total = qint32(values.total);
+    row.charged = qint32(values.charged);
+    row.type = values.type;
+    return row;
+}
+
+QString ReportBuilder::readRow(const UsageRowView &row, bool nightPlan, RowValues &values,
+                               qint64 &from, bool &fromRead)
+{
+    auto describe = [&row] {
+        return QStringLiteral("The usage record from \"%1\"").arg(unescapeCellText(row.cells[0]));
+    };
+    fromRead = false;
+    qint64 to = 0;
+    if (!parseDateTime(row.cells[0], from))
+        return describe() % QStringLiteral(" does not start with a date and time.");
+    if (!parseDateTime(row.cells[1], to))
+        return describe() % QStringLiteral(" has a To time \"%1\" that is not a date and time.")
+                                .arg(unescapeCellText(row.cells[1]));
+    fromRead = true;
+
+    if (nightPlan) {
+        // The free night window 02:00 to 08:00, taken on the From day only.
+        const qint64 dayStart =
+            (from >= 0 ? from / kSecondsPerDay : (from - kSecondsPerDay + 1) / kSecondsPerDay) *
+            kSecondsPerDay;
+        const qint64 windowStart = dayStart + 2 * 3600;
+        const qint64 windowEnd = dayStart + 8 * 3600;
+        if (from >= windowStart && from < windowEnd) {
+            const bool otherDay =
+                to >= windowEnd || monthNamePrefix(row.cells[0]) != monthNamePrefix(row.cells[1]);
+            values.type = otherDay ? UsageType::Mixed : UsageType::Free;
+        } else if (to >= windowStart && to < windowEnd) {
+            values.type = UsageType::Mixed;
+        } else if (from < windowStart && to >= windowEnd) {
+            values.type = UsageType::Mixed;
+        } else {
+            values.type = UsageType::NonFree;
+        }
+    }
+
+    const struct
+    {
+        int cell;
+        QStringView name;
+        qint64 *value;
+    } amounts[] = {{4, u"Total (KB)", &values.total}, {5, u"Charged Bandwidth", &values.charged}};
+    for (const auto &amount : amounts) {
+        const NumberError e = parseWholeNumber(row.cells[amount.cell], *amount.value);
+        if (e == NumberError::None)
+            continue;
+        return describe() %
+               QStringLiteral(" has a %1 of \"%2\", which is %3.")
+                   .arg(amount.name.toString(), unescapeCellText(row.cells[amount.cell]),
+                        e == NumberError::NotWhole
+                            ? QStringLiteral("not a whole number")
+                            : QStringLiteral("outside the range of whole numbers the report "
+                                             "reads (-2147483648 to 2147483647)"));
+    }
+    return QString();
+}
+
 bool ReportBuilder::readRows(const ReportInput &input, ReportOutput &out)
 {
     m_rows.clear();
     m_rows.reserve(size_t(input.mstrRows.size() / 96 + 1));
-    RowTextScanner scanner(input.mstrRows);
+    m_cellChars = 0;
+    m_dayCount = 0;
+    const bool nightPlan = input.glngPlanType == 1;
+    const qint64 noStart = qint64(kNoSessionStart) * kSecondsPerDay;
+    qint64 latestStart = noStart;
+    qint64 totalKB = 0;
+    qint64 chargedKB = 0;
+
+    // One pass in text order (oldest first). The report reads the rows newest first and stops
+    // at the first bad one it meets, that is the last bad one in text order: an error replaces
+    // any earlier one and restarts the latest start time, so that both end as that reading
+    // would leave them.
+    m_text = input.mstrRows;
+    RowTextScanner scanner(m_text);
     UsageRowView view;
     while (scanner.next(view)) {
         // Header and title rows never match; only usage rows make the report.
-        if (isUsageRowFrom(view.cells[0]))
-            m_rows.push_back(Row{view.cells});
+        if (!isUsageRowFrom(view.cells[0]))
+            continue;
+        RowValues values;
+        qint64 from = 0;
+        bool fromRead = false;
+        QString error = readRow(view, nightPlan, values, from, fromRead);
+        if (!error.isEmpty()) {
+            out.error = std::move(error);
+            latestStart = fromRead ? std::max(noStart, from) : noStart;
+            continue;
+        }
+        latestStart = std::max(latestStart, from);
+        totalKB += values.total;
+        chargedKB += input.glngPlanType == 2 ? values.total : values.charged;
+        for (const QStringView c : view.cells)
+            m_cellChars += c.size();
+        if (m_rows.empty() || !sameDay(view.cells[0], cell0(m_rows.back())))
+            ++m_dayCount;
+        m_rows.push_back(compact(m_text, view, values));
     }
     if (!scanner.ok()) {
         out.error = QStringLiteral("The usage records cannot be read. ") + scanner.error();
+        latestStart = noStart;
+    }
+    out.dtLastSessionStart = double(latestStart) / double(kSecondsPerDay);
+    if (!out.error.isEmpty()) {
         m_rows.clear();
         return false;
     }
-    // The row text lists the oldest record first; the report lists the newest first.
-    std::reverse(m_rows.begin(), m_rows.end());
-
-    const bool nightPlan = input.glngPlanType == 1;
-    qint64 latestStart = qint64(kNoSessionStart) * kSecondsPerDay;
-    qint64 totalKB = 0;
-    qint64 chargedKB = 0;
-    auto describe = [](const Row &row) {
-        return QStringLiteral("The usage record from \"%1\"").arg(unescapeCellText(row.cells[0]));
-    };
-    for (Row &row : m_rows) {
-        qint64 from = 0;
-        qint64 to = 0;
-        if (!parseDateTime(row.cells[0], from)) {
-            out.error = describe(row) % QStringLiteral(" does not start with a date and time.");
-            break;
-        }
-        if (!parseDateTime(row.cells[1], to)) {
-            out.error =
-                describe(row) % QStringLiteral(" has a To time \"%1\" that is not a date and time.")
-                                    .arg(unescapeCellText(row.cells[1]));
-            break;
-        }
-        latestStart = std::max(latestStart, from);
-
-        if (nightPlan) {
-            // The free night window 02:00 to 08:00, taken on the From day only.
-            const qint64 dayStart =
-                (from >= 0 ? from / kSecondsPerDay : (from - kSecondsPerDay + 1) / kSecondsPerDay)
-                * kSecondsPerDay;
-            const qint64 windowStart = dayStart + 2 * 3600;
-            const qint64 windowEnd = dayStart + 8 * 3600;
-            if (from >= windowStart && from < windowEnd) {
-                const bool otherDay = to >= windowEnd || monthNamePrefix(row.cells[0]) !=
-                                                             monthNamePrefix(row.cells[1]);
-                row.type = otherDay ? UsageType::Mixed : UsageType::Free;
-            } else if (to >= windowStart && to < windowEnd) {
-                row.type = UsageType::Mixed;
-            } else if (from < windowStart && to >= windowEnd) {
-                row.type = UsageType::Mixed;
-            } else {
-                row.type = UsageType::NonFree;
-            }
-        }
-
-        const struct
-        {
-            int cell;
-            QStringView name;
-            qint64 *value;
-        } amounts[] = {{4, u"Total (KB)", &row.total}, {5, u"Charged Bandwidth", &row.charged}};
-        for (const auto &amount : amounts) {
-            const NumberError e = parseWholeNumber(row.cells[amount.cell], *amount.value);
-            if (e == NumberError::None)
-                continue;
-            out.error =
-                describe(row) %
-                QStringLiteral(" has a %1 of \"%2\", which is %3.")
-                    .arg(amount.name.toString(), unescapeCellText(row.cells[amount.cell]),
-                         e == NumberError::NotWhole
-                             ? QStringLiteral("not a whole number")
-                             : QStringLiteral("outside the range of whole numbers the report "
-                                              "reads (-2147483648 to 2147483647)"));
-            break;
-        }
-        if (!out.error.isEmpty())
-            break;
-        totalKB += row.total;
-        chargedKB += input.glngPlanType == 2 ? row.total : row.charged;
-    }
-    out.dtLastSessionStart = double(latestStart) / double(kSecondsPerDay);
-    if (!out.error.isEmpty())
-        return false;
     out.lngTotalKB = totalKB;
     out.lngChargedKB = chargedKB;
     out.usageRowCount = qsizetype(m_rows.size());
@@ -465,105 +557,134 @@ void ReportBuilder::writeFinalDocument(const ReportInput &input, ReportOutput &o
         qint64 nonFree = 0;
     };
     std::vector<Day> days;
+    days.reserve(size_t(m_dayCount));
 
-    QString &doc = out.finalDocument;
-    // Each usage row grows by its attributes; each day adds a daily-total cell.
-    doc.reserve(reportTemplate().size() + 1024 + input.mstrRows.size() + n * 48 + n / 4 * 160);
-
+    QString styleSheet;
+    appendStyleSheet(styleSheet, input);
     const QString monthYear = escapeCellText(input.mstrMonthKey) + u"<BR>All Records";
+    const QString kb = QString::number(reportTotal);
+    const QString mb = formatFixed(reportTotal, 1024, 3);
+    const QString gb = formatFixed(reportTotal, 1048576, 3);
+
+    // Room for the whole document: usage rows grow by their attributes and tags, each day by
+    // its daily-total cell; stray characters to escape get more room as they come.
+    constexpr qsizetype kRowTags = 45 + 6 * 9 + 5;
+    constexpr qsizetype kDailyCell = 512;
+    DocumentWriter doc(out.finalDocument, reportTemplate().size() + styleSheet.size() +
+                                              2 * monthYear.size() + 128 + m_cellChars +
+                                              n * kRowTags + m_dayCount * kDailyCell);
+    QString &cell = m_dailyCell;
     for (const TemplatePart &part : templateParts()) {
-        doc.append(part.literal);
+        doc.ensure(part.literal.size());
+        doc.put(part.literal);
         switch (part.slot) {
         case Slot::StyleSheet:
-            appendStyleSheet(doc, input);
+            doc.ensure(styleSheet.size());
+            doc.put(styleSheet);
             break;
         case Slot::MonthYear:
-            doc.append(monthYear);
+            doc.ensure(monthYear.size());
+            doc.put(monthYear);
             break;
         case Slot::KB:
-            doc.append(QString::number(reportTotal));
+            doc.ensure(kb.size());
+            doc.put(kb);
             break;
         case Slot::MB:
-            appendFixed(doc, reportTotal, 1024, 3);
+            doc.ensure(mb.size());
+            doc.put(mb);
             break;
         case Slot::GB:
-            appendFixed(doc, reportTotal, 1048576, 3);
+            doc.ensure(gb.size());
+            doc.put(gb);
             break;
         case Slot::Note:
         case Slot::End:
             break;
         case Slot::Rows:
-            for (qsizetype first = 0; first < n;) {
+            // m_rows is in text order (oldest first); the report lists the newest first.
+            for (qsizetype first = n - 1; first >= 0;) {
                 // A day group: the run of rows with the same date (first ten characters of
                 // From); its top row, the newest, carries the daily-total cell.
-                const QStringView key = m_rows[size_t(first)].cells[0].left(10);
+                const QStringView key = cell0(m_rows[size_t(first)]).left(10);
                 qsizetype end = first;
                 qint64 dayTotal = 0, dayCharged = 0, dayFree = 0;
                 Day day;
-                day.label = m_rows[size_t(first)].cells[0].left(2);
-                while (end < n && m_rows[size_t(end)].cells[0].left(10) == key) {
+                day.label = cell0(m_rows[size_t(first)]).left(2);
+                while (end >= 0 && sameDay(cell0(m_rows[size_t(end)]), key)) {
                     const Row &row = m_rows[size_t(end)];
-                    dayTotal += row.total;
+                    const qint64 total = row.total;
+                    const qint64 charged = row.charged;
+                    dayTotal += total;
                     if (plan == 2) {
-                        dayFree += row.total;
-                        day.free += row.total;
+                        dayFree += total;
+                        day.free += total;
                     } else {
-                        dayCharged += row.charged;
-                        dayFree += row.total - row.charged;
+                        dayCharged += charged;
+                        dayFree += total - charged;
                         if (row.type != UsageType::NonFree)
-                            day.free += row.total - row.charged;
+                            day.free += total - charged;
                         if (row.type != UsageType::Free)
-                            day.nonFree += row.charged;
+                            day.nonFree += charged;
                     }
-                    ++end;
+                    --end;
                 }
                 const qint64 dayValue = plan == 1 ? dayCharged : plan == 2 ? dayFree : dayTotal;
                 if (days.empty())
                     out.lngUsageToday = dayValue;
                 days.push_back(day);
 
-                for (qsizetype i = first; i < end; ++i) {
+                cell.clear();
+                cell.append(u"<TD rowspan=\"");
+                cell.append(QString::number(first - end));
+                cell.append(u"\" align=\"middle\" class=\"dailytotal\"><B><u>");
+                cell.append(key);
+                cell.append(u"</u></B><BR>");
+                if (plan == 1) {
+                    appendKBMBGBString(cell, dayTotal);
+                    cell.append(u"<BR><b><u>Charged</u></b><br>");
+                    appendKBMBGBString(cell, dayCharged);
+                    cell.append(u"<BR><b><u>Free</u></b><br>");
+                    appendKBMBGBString(cell, dayFree);
+                } else {
+                    appendKBMBGBString(cell, plan == 2 ? dayFree : dayTotal);
+                }
+                cell.append(u"</TD>");
+
+                for (qsizetype i = first; i > end; --i) {
                     const Row &row = m_rows[size_t(i)];
+                    qsizetype cellChars = 0;
+                    for (const quint32 length : row.length)
+                        cellChars += length;
+                    doc.ensure(kRowTags + 6 * cellChars + (i == first ? cell.size() : 0));
                     switch (row.type) {
                     case UsageType::Free:
-                        doc.append(u"<TR usagetype=\"free\" class=\"free\">");
+                        doc.put(u"<TR usagetype=\"free\" class=\"free\">");
                         break;
                     case UsageType::NonFree:
-                        doc.append(u"<TR usagetype=\"nonfree\" class=\"nonfree\">");
+                        doc.put(u"<TR usagetype=\"nonfree\" class=\"nonfree\">");
                         break;
                     case UsageType::Mixed:
-                        doc.append(u"<TR usagetype=\"mixed\" class=\"mixed\">");
+                        doc.put(u"<TR usagetype=\"mixed\" class=\"mixed\">");
                         break;
                     }
-                    for (const QStringView cell : row.cells) {
-                        doc.append(u"<TD>");
-                        appendCellHtml(doc, cell);
-                        doc.append(u"</TD>");
+                    qsizetype at = row.start;
+                    for (const quint32 length : row.length) {
+                        doc.put(u"<TD>");
+                        doc.putCell(m_text.mid(at, length));
+                        doc.put(u"</TD>");
+                        at += length + 9;
                     }
-                    if (i == first) {
-                        doc.append(u"<TD rowspan=\"");
-                        doc.append(QString::number(end - first));
-                        doc.append(u"\" align=\"middle\" class=\"dailytotal\"><B><u>");
-                        doc.append(key);
-                        doc.append(u"</u></B><BR>");
-                        if (plan == 1) {
-                            appendKBMBGBString(doc, dayTotal);
-                            doc.append(u"<BR><b><u>Charged</u></b><br>");
-                            appendKBMBGBString(doc, dayCharged);
-                            doc.append(u"<BR><b><u>Free</u></b><br>");
-                            appendKBMBGBString(doc, dayFree);
-                        } else {
-                            appendKBMBGBString(doc, plan == 2 ? dayFree : dayTotal);
-                        }
-                        doc.append(u"</TD>");
-                    }
-                    doc.append(u"</TR>");
+                    if (i == first)
+                        doc.put(cell);
+                    doc.put(u"</TR>");
                 }
                 first = end;
             }
             break;
         }
     }
+    doc.finish();
     out.dayCount = qsizetype(days.size());
 
     // Chart data: one column per day, oldest day first.

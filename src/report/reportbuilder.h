@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reportfields.h"
+#include "usagerow.h"
 
 #include <QString>
 #include <QStringView>
@@ -32,6 +33,9 @@ struct ReportInput
     quint32 mlngChartColorFree = 0;
     quint32 mlngChartColorNonFree = 0;
     quint32 mlngInbuiltChartColor = 0;
+    // The scratch document is a copy of the whole row text; a caller that wrote it already
+    // (GrabbingFinished) saves that copy on every rebuild.
+    bool withScratchDocument = true;
 
     static ReportInput from(const MainDisplayFields &fields, const QString &rows, qint32 planType);
 };
@@ -42,7 +46,7 @@ struct ReportInput
 // it had, as after an interrupted build.
 struct ReportOutput
 {
-    // The template with the raw row text in place of "##row##".
+    // The template with the raw row text in place of "##row##" (empty when not asked for).
     QString scratchDocument;
     // The report document shown in the result window.
     QString finalDocument;
@@ -89,19 +93,37 @@ private:
         NonFree,
         Mixed
     };
+    // A usage row kept small: its cells are adjacent in the row text ("<TD>" cell "</TD>"
+    // with nothing between), so where the first starts and how long each is finds them all.
     struct Row
     {
-        std::array<QStringView, 6> cells;
+        qsizetype start = 0;
+        std::array<quint32, 6> length{};
+        qint32 total = 0;
+        qint32 charged = 0;
+        UsageType type = UsageType::NonFree;
+    };
+    struct RowValues
+    {
         qint64 total = 0;
         qint64 charged = 0;
         UsageType type = UsageType::NonFree;
     };
+    static Row compact(QStringView text, const UsageRowView &view, const RowValues &values);
+    QStringView cell0(const Row &row) const { return m_text.mid(row.start, row.length[0]); }
 
     bool readRows(const ReportInput &input, ReportOutput &out);
+    // Dates, type and amounts of one row; the error's description when the row is bad.
+    static QString readRow(const UsageRowView &row, bool nightPlan, RowValues &values, qint64 &from,
+                           bool &fromRead);
     void writeFinalDocument(const ReportInput &input, ReportOutput &out, qint64 reportTotal);
 
-    // Usage rows in the order of the report: newest (last in the row text) first.
+    // Usage rows in text order (oldest first); the report shows them from the back.
     std::vector<Row> m_rows;
+    QStringView m_text;
+    qsizetype m_cellChars = 0;
+    qsizetype m_dayCount = 0;
+    QString m_dailyCell;
 };
 
 } // namespace bw

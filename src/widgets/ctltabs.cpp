@@ -41,13 +41,13 @@ void drawRaisedInnerEdge(QPainter &p, const TabRect &r, unsigned sides, const QP
     const int y0 = r.top;
     const int x1 = r.right - 1;
     const int y1 = r.bottom - 1;
-    if (sides & SideLeft)
+    if (sides & TabSideLeft)
         p.fillRect(QRect(x0, y0, 1, r.height()), light);
-    if (sides & SideTop)
+    if (sides & TabSideTop)
         p.fillRect(QRect(x0, y0, r.width(), 1), light);
-    if (sides & SideRight)
+    if (sides & TabSideRight)
         p.fillRect(QRect(x1, y0, 1, r.height()), shadow);
-    if (sides & SideBottom)
+    if (sides & TabSideBottom)
         p.fillRect(QRect(x0, y1, r.width(), 1), shadow);
 }
 
@@ -328,17 +328,19 @@ void ctlTabs::showSelectedFrame()
 {
     pruneFrames();
     const QString wanted = TabFrame();
-    // Hide first, then show, so that the page never holds two frames at once.
-    QWidget *shown = nullptr;
+    const auto matches = [&wanted](const Frame &f) {
+        return !wanted.isEmpty() && f.name == wanted;
+    };
+    // Hide first, then show, so that the page never holds two pages at once.
     for (const Frame &f : m_frames) {
-        if (!wanted.isEmpty() && f.name == wanted)
-            shown = f.widget;
-        else
+        if (!matches(f))
             f.widget->setVisible(false);
     }
-    if (shown) {
-        shown->setVisible(true);
-        shown->raise();
+    for (const Frame &f : m_frames) {
+        if (matches(f)) {
+            f.widget->setVisible(true);
+            f.widget->raise();
+        }
     }
 }
 
@@ -496,12 +498,16 @@ void ctlTabs::paintEvent(QPaintEvent *)
 
     const TabGeometry g = geometryNow();
     const TabRect page = g.pageRect();
-    p.fillRect(page.toQRect(), tabColorActive);
-    drawRaisedInnerEdge(p, page, AllSides, pal);
+    if (page.width() > 0 && page.height() > 0) {
+        p.fillRect(page.toQRect(), tabColorActive);
+        drawRaisedInnerEdge(p, page, TabSideAll, pal);
+    }
 
     for (int i = 1; i <= m_tabs; ++i) {
         const TabRect full = g.tabRect(i);
         const bool selected = i == m_selectedTab;
+        if (full.width() <= 2 || full.height() <= 2 || !full.toQRect().intersects(rect()))
+            continue;
         if (selected) {
             p.fillRect(full.toQRect(), tabColorActive);
             drawRaisedInnerEdge(p, full, g.selectedTabEdges(), pal);

@@ -51,13 +51,17 @@ protected:
             QLineEdit::keyPressEvent(event);
             return;
         }
-        bool controlPassed = false;
         // With Ctrl held a letter is its control character (Ctrl+V is 22), as the line edit's
-        // own shortcuts expect.
+        // own shortcuts expect; other Ctrl combinations type nothing.
         const bool control = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
+        if (control && !(typed.size() == 1 && typed[0].unicode() < 128 && typed[0].isLetter())) {
+            QLineEdit::keyPressEvent(event);
+            return;
+        }
+        bool controlPassed = false;
         for (const QChar ch : typed) {
             int keyAscii = ch.unicode();
-            if (control && keyAscii < 128 && QChar(ch).isLetter())
+            if (control)
                 keyAscii = ch.toUpper().unicode() - 64;
             const int originalKey = keyAscii;
             Q_EMIT m_owner->KeyPress(keyAscii);
@@ -105,6 +109,9 @@ protected:
     void focusInEvent(QFocusEvent *event) override
     {
         QLineEdit::focusInEvent(event);
+        // Coming back from the box's own context menu is not entering it.
+        if (event->reason() == Qt::PopupFocusReason)
+            return;
         selectAll();
         // A click that brought the focus would place the caret right after; select afterwards.
         if (event->reason() == Qt::MouseFocusReason)
@@ -114,6 +121,8 @@ protected:
     void focusOutEvent(QFocusEvent *event) override
     {
         QLineEdit::focusOutEvent(event);
+        if (event->reason() == Qt::PopupFocusReason)
+            return;
         const QString shown = m_owner->m_rules.textOnLeave(text());
         if (shown != text())
             setText(shown);
@@ -256,9 +265,27 @@ void neb::applyColors()
 void neb::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    // System colours follow the theme.
-    if (event->type() == QEvent::PaletteChange)
+    switch (event->type()) {
+    case QEvent::PaletteChange: // system colours follow the theme
         applyColors();
+        break;
+    case QEvent::FontChange:
+        mark(QStringLiteral("Font"));
+        break;
+    case QEvent::EnabledChange:
+        mark(QStringLiteral("Enabled"));
+        break;
+    default:
+        break;
+    }
+}
+
+bool neb::event(QEvent *event)
+{
+    // Tooltip changes do not reach changeEvent.
+    if (event->type() == QEvent::ToolTipChange)
+        mark(QStringLiteral("ToolTipText"));
+    return QWidget::event(event);
 }
 
 void neb::onTextChanged(const QString &text)

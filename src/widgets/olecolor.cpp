@@ -69,7 +69,7 @@ QColor systemColorFromPalette(int index, const QPalette &p)
 
 QColor colorFromNumber(quint32 color, const QPalette &palette)
 {
-    if (color & kSystemColorFlag)
+    if (isSystemColor(color))
         return systemColorFromPalette(static_cast<int>(color & 0xFFFFu), palette);
     return QColor(int(color & 0xFFu), int((color >> 8) & 0xFFu), int((color >> 16) & 0xFFu));
 }

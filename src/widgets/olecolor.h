@@ -9,11 +9,14 @@ namespace bw {
 
 // Colours travel as 32-bit numbers: blue, green, red in the three low bytes (red lowest), or,
 // with the top bit set, the index of a system colour that follows the desktop theme.
-inline constexpr quint32 kSystemColorFlag = 0x80000000u;
-
 constexpr quint32 systemColor(int index)
 {
-    return kSystemColorFlag | static_cast<quint32>(index);
+    return 0x80000000u | static_cast<quint32>(index);
+}
+
+constexpr bool isSystemColor(quint32 color)
+{
+    return (color & 0x80000000u) != 0;
 }
 
 // The system colour indexes the controls use by default.

@@ -97,15 +97,15 @@ unsigned TabGeometry::selectedTabEdges() const
     switch (m_style) {
     case 2:
     case 3:
-        return SideLeft | SideRight | SideBottom;
+        return TabSideLeft | TabSideRight | TabSideBottom;
     case 4:
     case 6:
-        return SideLeft | SideTop | SideBottom;
+        return TabSideLeft | TabSideTop | TabSideBottom;
     case 5:
     case 7:
-        return SideTop | SideRight | SideBottom;
+        return TabSideTop | TabSideRight | TabSideBottom;
     default:
-        return SideLeft | SideTop | SideRight;
+        return TabSideLeft | TabSideTop | TabSideRight;
     }
 }
 

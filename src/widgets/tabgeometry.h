@@ -28,11 +28,11 @@ struct TabRect
 // Sides of a rectangle, as flags.
 enum TabSide : unsigned
 {
-    SideLeft = 1,
-    SideTop = 2,
-    SideRight = 4,
-    SideBottom = 8,
-    AllSides = 15
+    TabSideLeft = 1,
+    TabSideTop = 2,
+    TabSideRight = 4,
+    TabSideBottom = 8,
+    TabSideAll = 15
 };
 
 // Where the tab strip puts its page area, its tabs and their captions, for a control of a given

@@ -31,16 +31,16 @@ TEST(NumberFormat, FixedRoundsHalfAwayFromZero)
              Case{1e20, 1, "100000000000000000000.0"},
              Case{0.000123, 5, "0.00012"},
          }) {
-        EXPECT_EQ(formatFixed(c.value, c.decimals), QString::fromLatin1(c.expected))
+        EXPECT_EQ(formatDecimal(c.value, c.decimals), QString::fromLatin1(c.expected))
             << c.value << " / " << c.decimals;
     }
 }
 
 TEST(NumberFormat, ShortestForm)
 {
-    EXPECT_EQ(shortestNumber(12.5), QStringLiteral("12.5"));
-    EXPECT_EQ(shortestNumber(12.0), QStringLiteral("12"));
-    EXPECT_EQ(shortestNumber(0.0), QStringLiteral("0"));
-    EXPECT_EQ(shortestNumber(0.1 + 0.2), QStringLiteral("0.3"));
-    EXPECT_EQ(shortestNumber(17.5), QStringLiteral("17.5"));
+    EXPECT_EQ(numberText(12.5), QStringLiteral("12.5"));
+    EXPECT_EQ(numberText(12.0), QStringLiteral("12"));
+    EXPECT_EQ(numberText(0.0), QStringLiteral("0"));
+    EXPECT_EQ(numberText(0.1 + 0.2), QStringLiteral("0.3"));
+    EXPECT_EQ(numberText(17.5), QStringLiteral("17.5"));
 }

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 using namespace bw;
 
 namespace {
@@ -101,15 +104,41 @@ TEST_F(CacheFiles, UnreadableFileReportsToTheCaller)
     EXPECT_TRUE(test::recorder().isEmpty()); // the caller decides what to show
 }
 
-TEST_F(CacheFiles, FailedSaveKeepsTheOldFileAndShowsTheError)
+TEST_F(CacheFiles, WriteFailingMidwayKeepsTheOldFileAndShowsTheError)
+{
+    const QString file = path("2009-03-billed-john.cache2");
+    ASSERT_TRUE(SaveFileData(file, QStringLiteral("old rows"), true));
+
+    // A file size limit makes the write fail part of the way through (also for root).
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool savedOk = SaveFileData(file, QString(100000, u'x'), true);
+    setrlimit(RLIMIT_FSIZE, &saved);
+
+    EXPECT_FALSE(savedOk);
+    ASSERT_EQ(test::recorder().messages().size(), 1);
+    const Message &shown = test::recorder().last();
+    EXPECT_TRUE(shown.title.isEmpty());
+    EXPECT_EQ(shown.buttons, MsgButtons::Ok);
+    EXPECT_TRUE(shown.text.contains(u"john.cache2")) << shown.text.toStdString();
+    EXPECT_EQ(ReadFileData(file, true), u"old rows");
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("2009-03-billed-john.cache2")}); // no leftovers
+}
+
+TEST_F(CacheFiles, UnwritableFolderKeepsTheOldFileAndShowsTheError)
 {
     const QString folder = path("locked");
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString file = folder + QStringLiteral("/2009-03-billed-john.cache2");
     ASSERT_TRUE(SaveFileData(file, QStringLiteral("old rows"), true));
 
-    // An unwritable folder: the atomic save cannot create its temporary file. (Running as root
-    // ignores permissions, so a file standing in the way of the folder serves there.)
+    // The atomic save cannot create its temporary file next to the old one. Root ignores the
+    // permissions; a file standing where the folder should be serves there.
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     const bool permissionsHold = !QFileInfo(folder).isWritable();
     const QString target =
@@ -123,14 +152,10 @@ TEST_F(CacheFiles, FailedSaveKeepsTheOldFileAndShowsTheError)
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
     ASSERT_EQ(test::recorder().messages().size(), 1);
-    const Message &shown = test::recorder().last();
-    EXPECT_TRUE(shown.title.isEmpty());
-    EXPECT_EQ(shown.buttons, MsgButtons::Ok);
-    EXPECT_TRUE(shown.text.contains(u"x.cache2") || shown.text.contains(u"john.cache2"))
-        << shown.text.toStdString();
+    EXPECT_TRUE(test::recorder().last().text.contains(u".cache2"));
     EXPECT_EQ(ReadFileData(file, true), u"old rows");
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
-              QStringList{QStringLiteral("2009-03-billed-john.cache2")}); // no leftovers
+              QStringList{QStringLiteral("2009-03-billed-john.cache2")});
 }
 
 TEST_F(CacheFiles, FileNames)

@@ -130,3 +130,16 @@ TEST(UsageRow, EscapeCellText)
     for (const Case &c : cases)
         EXPECT_EQ(escapeCellText(QStringView(c.in)), QString::fromUtf16(c.out));
 }
+
+TEST(UsageRow, UnescapeGivesBackTheText)
+{
+    for (const char16_t *text : {u"", u"05-03-2008 10:22:11", u"a & b <c> \"d\"", u"&amp;",
+                                 u"\u0141\u00f3d\u017a \U0001F600"}) {
+        const QString original = QString::fromUtf16(text);
+        EXPECT_EQ(unescapeCellText(escapeCellText(original)), original);
+    }
+    // Other ampersand sequences are left as they stand.
+    EXPECT_EQ(unescapeCellText(u"&nbsp; & &#; &#xZZ; &#99999999;"),
+              u"&nbsp; & &#; &#xZZ; &#99999999;");
+    EXPECT_EQ(unescapeCellText(u"&#65;&lt;"), u"A<");
+}

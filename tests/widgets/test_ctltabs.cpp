@@ -442,3 +442,31 @@ TEST(ctlTabs, RendersStylesZeroAndFour)
         ASSERT_TRUE(out.save(QString::fromLocal8Bit(dir) + QStringLiteral("/ctltabs-styles.png")));
     }
 }
+
+TEST(ctlTabs, DegenerateSizesDrawAndHitTestSafely)
+{
+    struct Case
+    {
+        int tabsWidth;
+        int tabsHeight;
+        int tabs;
+        int style;
+        QSize control;
+    };
+    const Case cases[] = {
+        {0, 0, 2, 0, {300, 200}},   {-20, 20, 2, 1, {300, 200}}, {70, 20, 2, 0, {0, 0}},
+        {70, 20, 500, 3, {50, 30}}, {70, 400, 2, 6, {100, 100}}, {70, 20, 32767, 4, {300, 200}},
+    };
+    for (const Case &c : cases) {
+        ctlTabs tabs;
+        tabs.setTabsWidth(c.tabsWidth);
+        tabs.setTabsHeight(c.tabsHeight);
+        tabs.setTabs(c.tabs);
+        tabs.setStyle(c.style);
+        tabs.resize(c.control);
+        (void)tabs.grab();
+        QTest::mouseClick(&tabs, Qt::LeftButton, {}, QPoint(1, 1));
+        EXPECT_GE(tabs.SelectedTab(), 1);
+        EXPECT_LE(tabs.SelectedTab(), tabs.Tabs());
+    }
+}

@@ -301,3 +301,35 @@ TEST_F(NebTest, SavedFormRoundTrips)
     EXPECT_TRUE(c.EnableEnterKey());
     EXPECT_TRUE(bw::test::recorder().isEmpty());
 }
+
+TEST_F(NebTest, AcceptedWritesAreMarkedForTheSavedForm)
+{
+    neb box;
+    QStringList marks;
+    QObject::connect(&box, &neb::PropertyChanged, [&](const QString &name) { marks << name; });
+    box.setIntegerSize(13); // refused: not marked
+    bw::test::recorder().clear();
+    box.setIntegerSize(6);
+    box.setValue(5);
+    box.setEnabled(false);
+    box.setToolTip(QStringLiteral("tip"));
+    QFont f = box.font();
+    f.setPointSize(f.pointSize() + 3);
+    box.setFont(f);
+    EXPECT_EQ(marks, (QStringList{QStringLiteral("IntegerSize"), QStringLiteral("Value"),
+                                  QStringLiteral("Enabled"), QStringLiteral("ToolTipText"),
+                                  QStringLiteral("Font")}));
+}
+
+TEST_F(NebTest, ControlCombinationsTypeNothingButShortcutsWork)
+{
+    neb box;
+    box.setValue(12);
+    box.txtNeb()->selectAll();
+    QTest::keyClick(box.txtNeb(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("12.00"));
+    box.txtNeb()->setCursorPosition(2);
+    QTest::keyClick(box.txtNeb(), Qt::Key_Period, Qt::ControlModifier);
+    QTest::keyClick(box.txtNeb(), Qt::Key_5, Qt::ControlModifier);
+    EXPECT_EQ(box.text(), QStringLiteral("12.00"));
+}

@@ -44,10 +44,10 @@ TEST(TabGeometry, SelectedTabIsJoinedToThePageOnTheSideFacingIt)
 {
     using namespace bw;
     const unsigned expected[] = {
-        SideLeft | SideTop | SideRight,    SideLeft | SideTop | SideRight,
-        SideLeft | SideRight | SideBottom, SideLeft | SideRight | SideBottom,
-        SideLeft | SideTop | SideBottom,   SideTop | SideRight | SideBottom,
-        SideLeft | SideTop | SideBottom,   SideTop | SideRight | SideBottom,
+        TabSideLeft | TabSideTop | TabSideRight,    TabSideLeft | TabSideTop | TabSideRight,
+        TabSideLeft | TabSideRight | TabSideBottom, TabSideLeft | TabSideRight | TabSideBottom,
+        TabSideLeft | TabSideTop | TabSideBottom,   TabSideTop | TabSideRight | TabSideBottom,
+        TabSideLeft | TabSideTop | TabSideBottom,   TabSideTop | TabSideRight | TabSideBottom,
     };
     for (int style = 0; style < 8; ++style)
         EXPECT_EQ(TabGeometry(70, 20, 2, style, QSize(300, 200)).selectedTabEdges(),

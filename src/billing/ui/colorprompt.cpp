@@ -1,39 +1,20 @@
 #include "colorprompt.h"
 
-#include "colorlabel.h"
+#include "clscommondialog.h"
 
-#include <QColorDialog>
+#include <QWidget>
 
 namespace bw {
 
-namespace {
-
-ColorPrompt &prompt()
-{
-    static ColorPrompt p;
-    return p;
-}
-
-std::optional<quint32> dialogColor(QWidget *owner, quint32 current)
-{
-    const QColor chosen = QColorDialog::getColor(colorOfNumber(current, QPalette()), owner);
-    if (!chosen.isValid())
-        return std::nullopt;
-    return quint32(chosen.red()) | (quint32(chosen.green()) << 8) | (quint32(chosen.blue()) << 16);
-}
-
-} // namespace
-
-void setColorPrompt(ColorPrompt p)
-{
-    prompt() = std::move(p);
-}
-
 std::optional<quint32> promptColor(QWidget *owner, quint32 current)
 {
-    if (prompt())
-        return prompt()(owner, current);
-    return dialogColor(owner, current);
+    clsCommonDialog dialog;
+    dialog.setOwner(owner);
+    dialog.setFLAGS(clsCommonDialog::kFlagStartFromColor);
+    dialog.setColor(current);
+    if (!dialog.ShowColor())
+        return std::nullopt;
+    return dialog.Color();
 }
 
 } // namespace bw

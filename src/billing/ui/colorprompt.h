@@ -2,17 +2,15 @@
 
 #include <QtGlobal>
 
-#include <functional>
 #include <optional>
 
 class QWidget;
 
 namespace bw {
 
-// The colour dialog of the result window: the chosen colour number (0x00BBGGRR), nullopt when
-// the user cancelled. Tests replace it with setColorPrompt; nullptr restores the real dialog.
-using ColorPrompt = std::function<std::optional<quint32>(QWidget *owner, quint32 current)>;
-void setColorPrompt(ColorPrompt prompt);
+// The colour dialog of the result window, through the common dialog wrapper: FLAGS 1 and the
+// current colour in, the chosen colour number (0x00BBGGRR) out; nullopt when the user
+// cancelled. Tests answer it through the wrapper's dialog backend.
 std::optional<quint32> promptColor(QWidget *owner, quint32 current);
 
 } // namespace bw

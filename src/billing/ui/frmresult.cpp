@@ -568,11 +568,13 @@ void frmResult::layoutControls()
           fraNightUnlimited->sizeHint().height());
 
     // Tab frames: inside the tab strip's page, 300 narrower and 350 lower than the strip.
+    // A frame never reaches past the page's raised edge.
     const QRect page = ctlTabs1->pageRect();
+    const int frameTop = page.top() + px(100);
     const int frameWidth = ctlTabs1->width() - px(300);
-    const int frameHeight = ctlTabs1->height() - px(350);
+    const int frameHeight = std::min(ctlTabs1->height() - px(350), page.bottom() - frameTop - 2);
     for (QFrame *f : {fraReport, fraChart, fraSummary})
-        place(f, px(150), page.top() + px(100), frameWidth, frameHeight);
+        place(f, px(150), frameTop, frameWidth, frameHeight);
 
     // Chart frame.
     {
@@ -651,7 +653,7 @@ void frmResult::Form_Load()
     {
         const std::unique_ptr<QSettings> store = openSettingsStore();
         for (neb *box : {nebBandWidthLimit, nebPlanCharge, nebRsPerMB}) {
-            const QString current = shortestNumber(box->Value());
+            const QString current = numberText(box->Value());
             bool ok = false;
             const double stored = readSetting(*store, box->objectName(), current).toDouble(&ok);
             if (ok) {
@@ -661,7 +663,6 @@ void frmResult::Form_Load()
         }
     }
     LoadCombo();
-    m_loaded = true;
 }
 
 void frmResult::Unload()
@@ -670,12 +671,25 @@ void frmResult::Unload()
     const std::unique_ptr<QSettings> store = openSettingsStore();
     writeSetting(*store, QStringLiteral("Plan3"), QString::number(cmbPlans->currentIndex()));
     for (neb *box : {nebBandWidthLimit, nebPlanCharge, nebRsPerMB})
-        writeSetting(*store, box->objectName(), shortestNumber(box->Value()));
+        writeSetting(*store, box->objectName(), numberText(box->Value()));
     store->sync();
-    // The office-style chart belongs to one showing of the window.
+    // The window object outlives a showing: the next one starts as a freshly loaded window
+    // would, on the Report tab with the built-in chart in front and no office-style chart.
     if (m_officeChart)
         delete m_officeChart;
     lblMSGraphNotfound->hide();
+    m_chart->show();
+    fraBuiltinChartOptions->show();
+    fraChartColors->hide();
+    fraNightUnlimited->hide();
+    {
+        const QSignalBlocker quietTabs(ctlTabs1);
+        ctlTabs1->setSelectedTab(1);
+    }
+    {
+        const QSignalBlocker quietTypes(cmbChartType);
+        cmbChartType->setCurrentIndex(0);
+    }
     m_unloaded = true;
 }
 
@@ -1120,6 +1134,9 @@ void frmResult::refreshCharts()
     if (f.ChartType == 1) {
         if (blnOLEChartReady && oleChartRunning())
             setOleChartData(f.mblnShowAverage ? f.mstrChartDataAvg : f.mstrChartData);
+        // The hidden built-in chart still shows the previous data: switching back to it must
+        // build it afresh.
+        blnChartInitialised = false;
         return;
     }
     blnChartInitialised = false;

@@ -69,7 +69,8 @@ public:
 
     // The chart refresh that ends a report build: under ChartType 1 the office-style chart
     // gets the data text chosen by mblnShowAverage (when it exists and runs); otherwise the
-    // built-in chart is rebuilt (blnChartInitialised cleared, UpdateGraphControl).
+    // built-in chart is rebuilt (blnChartInitialised cleared, UpdateGraphControl). Under
+    // ChartType 1 the built-in chart is marked stale too, so that switching back rebuilds it.
     void refreshCharts();
 
     // Sets the options from the main window's display fields and plan type while blnSettingUp
@@ -153,7 +154,6 @@ private:
     ReportHost &m_host;
     PlanTable PlanTable_;
     bool mblnSettingChartType = false;
-    bool m_loaded = false;
     bool m_unloaded = true;
     QString m_document;
     std::unique_ptr<QTemporaryDir> m_documentDir;

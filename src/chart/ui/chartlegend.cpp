@@ -81,7 +81,6 @@ void ChartLegendPane::ClearLegendEntries()
 {
     m_entries.clear();
     m_selected = -1;
-    updateLayout();
 }
 
 int ChartLegendPane::descriptionWidth() const
@@ -95,16 +94,15 @@ void ChartLegendPane::AddLegendEntry(const QString &text, quint32 colour, quint3
 {
     Entry e;
     e.text = text;
+    e.shownText = text;
     e.colour = colour;
     e.textColour = textColour;
-    const QFontMetrics fm = fontMetrics();
-    const int h = fm.height();
+    const int h = fontMetrics().height();
     const int top = m_entries.isEmpty() ? kGap : m_entries.last().description.bottom() + 1 + kGap;
     e.box = QRect(kIndent, top + 1, h - 2, h - 2);
-    e.description = QRect(kIndent + h + kIndent, top, descriptionWidth(), h);
-    e.shownText = shortenToFit(text, e.description.width(),
-                               [&fm](const QString &s) { return fm.horizontalAdvance(s); });
+    e.description = QRect(kIndent + h + kIndent, top, 0, h);
     m_entries.append(e);
+    m_needsShortening = true;
 }
 
 void ChartLegendPane::updateLayout()
@@ -113,7 +111,6 @@ void ChartLegendPane::updateLayout()
     const int contentHeight =
         m_entries.isEmpty() ? 0 : m_entries.last().description.bottom() + 1 + kGap;
     const bool needScroll = contentHeight > innerHeight;
-    const bool wasVisible = !m_scroll->isHidden();
     m_scroll->setVisible(needScroll);
     const int scrollWidth = needScroll ? m_scroll->sizeHint().width() : 0;
     m_scroll->setGeometry(width() - kBorder - scrollWidth, kBorder, scrollWidth, innerHeight);
@@ -123,14 +120,44 @@ void ChartLegendPane::updateLayout()
     m_container->setGeometry(kBorder, kBorder - m_scroll->value(),
                              std::max(0, width() - 2 * kBorder - scrollWidth),
                              std::max(contentHeight, innerHeight));
-    if (wasVisible != needScroll && !m_entries.isEmpty()) {
-        // The space for descriptions changed: shorten them again.
-        const QList<Entry> old = m_entries;
-        m_entries.clear();
-        for (const Entry &e : old)
-            AddLegendEntry(e.text, e.colour, e.textColour);
+    const int width = descriptionWidth();
+    for (Entry &e : m_entries) {
+        if (e.description.width() != width) {
+            e.description.setWidth(width);
+            m_needsShortening = true;
+        }
     }
+    // Descriptions are fitted only while the pane is shown: a hidden pane costs no text
+    // measuring on the redraws of hot tracking.
+    if (!isHidden())
+        shortenDescriptions();
     m_container->update();
+}
+
+void ChartLegendPane::shortenDescriptions()
+{
+    if (!m_needsShortening)
+        return;
+    m_needsShortening = false;
+    const int width = descriptionWidth();
+    if (width != m_shortenedWidth || m_shortened.size() > 4096) {
+        m_shortened.clear();
+        m_shortenedWidth = width;
+    }
+    const QFontMetrics fm = fontMetrics();
+    auto measure = [&fm](const QString &s) {
+        return fm.horizontalAdvance(s);
+    };
+    for (Entry &e : m_entries) {
+        auto it = m_shortened.constFind(e.text);
+        if (it == m_shortened.constEnd()) {
+            // The platform's elision finds nearly the right length with one measurement.
+            const QString elided = fm.elidedText(e.text, Qt::ElideRight, width);
+            const qsizetype hint = std::max<qsizetype>(0, elided.size() - 1);
+            it = m_shortened.insert(e.text, shortenToFit(e.text, width, measure, hint));
+        }
+        e.shownText = *it;
+    }
 }
 
 void ChartLegendPane::setBackColor(quint32 colour)
@@ -217,6 +244,11 @@ void ChartLegendPane::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), toQColor(m_backColor, palette()));
     painter.setPen(QPen(palette().color(QPalette::Dark), 0));
     painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+}
+
+void ChartLegendPane::showEvent(QShowEvent *)
+{
+    updateLayout();
 }
 
 void ChartLegendPane::mousePressEvent(QMouseEvent *event)

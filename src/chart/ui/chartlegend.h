@@ -2,6 +2,7 @@
 
 #include "chartrenderer.h"
 
+#include <QHash>
 #include <QWidget>
 
 class QScrollBar;
@@ -23,7 +24,7 @@ public:
     struct Entry
     {
         QString text;      // as given
-        QString shownText; // shortened to fit
+        QString shownText; // shortened to fit (while the pane is shown)
         quint32 colour = 0;
         quint32 textColour = 0;
         QRect box; // colour box, in the inner panel's pixels
@@ -62,13 +63,19 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     friend class ChartLegendContainer;
     void paintEntries(QPainter &painter, const QPalette &palette, int width) const;
     int descriptionWidth() const;
 
+    void shortenDescriptions();
+
     QList<Entry> m_entries;
+    QHash<QString, QString> m_shortened; // description -> shown text, for m_shortenedWidth
+    int m_shortenedWidth = -1;
+    bool m_needsShortening = false;
     ChartLegendContainer *m_container;
     QScrollBar *m_scroll;
     quint32 m_backColor = 0x80000005u;

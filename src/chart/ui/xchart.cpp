@@ -751,17 +751,21 @@ bool XChart::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     } else if (watched == m_splitter) {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
+            type != QEvent::MouseButtonRelease)
+            return QWidget::eventFilter(watched, event);
         auto *e = static_cast<QMouseEvent *>(event);
-        if (event->type() == QEvent::MouseButtonPress && e->button() == Qt::LeftButton) {
+        if (type == QEvent::MouseButtonPress && e->button() == Qt::LeftButton) {
             m_draggingSplitter = true;
             return true;
         }
-        if (event->type() == QEvent::MouseMove && m_draggingSplitter) {
+        if (type == QEvent::MouseMove && m_draggingSplitter) {
             const int x = mapFromGlobal(e->globalPosition().toPoint()).x();
             m_splitter->move(std::clamp(x, 20, std::max(20, width() - 20)), 0);
             return true;
         }
-        if (event->type() == QEvent::MouseButtonRelease && m_draggingSplitter) {
+        if (type == QEvent::MouseButtonRelease && m_draggingSplitter) {
             m_draggingSplitter = false;
             // The pane takes the space right of the splitter.
             m_legendWidth = std::max(20, width() - (m_splitter->x() + kSplitterWidth));
@@ -900,16 +904,20 @@ void XChart::PrintChart()
     const double own = pr.resolution() / double(logicalDpiX());
     const QSizeF chartSize = QSizeF(chart.size()) / chart.devicePixelRatio();
     const QSizeF legendSize = QSizeF(legend.size());
-    const QSizeF total(chartSize.width() + legendSize.width(),
-                       std::max(chartSize.height(), legendSize.height()));
     double factor = own;
-    if (m_p.PrinterFit == 1 && total.width() > 0 && total.height() > 0)
-        factor = std::min(pageArea.width() / total.width(), pageArea.height() / total.height());
+    double legendFactor = own;
+    if (m_p.PrinterFit == 1 && !chartSize.isEmpty()) {
+        // The legend beside the chart, as tall as the page allows; the chart takes the rest.
+        if (!legend.isNull())
+            legendFactor = std::min(own, pageArea.height() / legendSize.height());
+        const double width = pageArea.width() - legendSize.width() * legendFactor;
+        factor = std::min(width / chartSize.width(), pageArea.height() / chartSize.height());
+    }
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(QRectF(0, 0, chartSize.width() * factor, chartSize.height() * factor), chart);
     if (!legend.isNull())
-        painter.drawImage(QRectF(chartSize.width() * factor, 0, legendSize.width() * factor,
-                                 legendSize.height() * factor),
+        painter.drawImage(QRectF(chartSize.width() * factor, 0, legendSize.width() * legendFactor,
+                                 legendSize.height() * legendFactor),
                           legend);
     if (m_legendShown && m_p.LegendPrintMode == 2 && !pr.outputFileName().isEmpty()) {
         // A second job would overwrite the file: the legend follows on a page of its own.

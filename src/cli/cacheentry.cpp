@@ -1,0 +1,100 @@
+#include "cacheentry.h"
+
+#include "cachefiles.h"
+#include "cliio.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QUrl>
+
+namespace bw::cli {
+
+namespace {
+constexpr QLatin1StringView kCacheSuffix(".cache2");
+}
+
+CacheEntryName parseCacheEntryName(const QString &entry)
+{
+    CacheEntryName name;
+    name.entry = entry;
+    // The month key is "yyyy-mm" or empty; the user id may hold "-" itself.
+    static const QRegularExpression pattern(
+        QStringLiteral("^(|\\d{4}-\\d{2})-(billed|unbilled)-(.*)$"));
+    const auto match = pattern.match(entry);
+    if (match.hasMatch()) {
+        name.month = match.captured(1);
+        name.billType = match.captured(2);
+        // Only ASCII characters are ever encoded; others stand in the name as they are.
+        name.userId = QUrl::fromPercentEncoding(match.captured(3).toUtf8());
+    }
+    return name;
+}
+
+QString cacheModeMonthKey(const QString &entry)
+{
+    const auto dash = entry.lastIndexOf(u'-');
+    return dash < 0 ? QString() : entry.left(dash);
+}
+
+CacheSource resolveCacheSource(const QString &argument)
+{
+    if (argument.isEmpty())
+        throw usageError(QStringLiteral("no cache entry or file given"));
+
+    CacheSource source;
+    if (!argument.contains(u'/')) {
+        const QString entryPath = cacheFolder() + argument + kCacheSuffix;
+        if (QFileInfo(entryPath).isFile()) {
+            source.path = entryPath;
+            source.entry = argument;
+        }
+    }
+    if (source.path.isEmpty()) {
+        const QFileInfo file(argument);
+        if (file.isDir())
+            throw CliError(QStringLiteral("%1 is a folder, not a cache file").arg(argument));
+        if (!file.exists())
+            throw CliError(QStringLiteral("no cache entry or file named %1 (cache folder: %2)")
+                               .arg(argument, QDir::toNativeSeparators(cacheFolder())));
+        source.path = file.filePath();
+        source.entry = file.fileName();
+        if (source.entry.endsWith(kCacheSuffix, Qt::CaseInsensitive))
+            source.entry.chop(kCacheSuffix.size());
+    }
+    source.monthKey = cacheModeMonthKey(source.entry);
+    return source;
+}
+
+CacheContent readCache(const QString &path)
+{
+    const QFileInfo file(path);
+    if (!file.isFile())
+        throw CliError(QStringLiteral("%1: no such file").arg(path));
+    CacheContent content;
+    QString error;
+    content.text = ReadFileData(path, true, &error);
+    if (!error.isEmpty())
+        throw CliError(QStringLiteral("%1: cannot read: %2").arg(path, error));
+    RowTextScanner scanner(content.text);
+    UsageRowView row;
+    while (scanner.next(row))
+        content.rows.push_back(row);
+    if (!scanner.ok())
+        throw CliError(
+            QStringLiteral("%1: not a cache file (its content does not decipher to row text: %2)")
+                .arg(path, scanner.error()));
+    return content;
+}
+
+QStringList listCacheEntries()
+{
+    const QDir folder(cacheFolder());
+    QStringList entries = folder.entryList({QStringLiteral("*.cache2")}, QDir::Files | QDir::Hidden,
+                                           QDir::Name | QDir::IgnoreCase);
+    for (QString &entry : entries)
+        entry.chop(kCacheSuffix.size());
+    return entries;
+}
+
+} // namespace bw::cli

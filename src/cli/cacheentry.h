@@ -1,0 +1,56 @@
+#pragma once
+
+#include "usagerow.h"
+
+#include <QList>
+#include <QString>
+
+#include <vector>
+
+namespace bw::cli {
+
+// What a cache entry's name tells: "<month>-<billed|unbilled>-<user id>", the user id with
+// unsafe characters percent-encoded. A name that does not follow the pattern leaves month,
+// bill type and user id empty.
+struct CacheEntryName
+{
+    QString entry;    // the name as the cache list shows it (file name without ".cache2")
+    QString month;    // "2009-04"; empty when the first log page had no usage row
+    QString billType; // "billed" or "unbilled"
+    QString userId;   // decoded
+};
+CacheEntryName parseCacheEntryName(const QString &entry);
+
+// The month key the main window gives a cache-mode report: the entry up to its last "-"
+// ("2009-04-unbilled-john" gives "2009-04-unbilled"); empty when the entry holds no "-".
+QString cacheModeMonthKey(const QString &entry);
+
+// A cache named on the command line, either by its entry name in the data folder or by a path.
+struct CacheSource
+{
+    QString path;  // the file to read
+    QString entry; // entry name (the file's name without ".cache2")
+    QString monthKey;
+};
+
+// Resolves ENTRY-OR-FILE: an entry of the data folder when one of that name exists (and the
+// argument holds no folder), else an existing file. Throws CliError when neither exists.
+CacheSource resolveCacheSource(const QString &argument);
+
+// A deciphered cache file: its row text and the rows as views into it (valid while `text`
+// lives; moving the content keeps them valid, copying the text does not matter either as
+// QString shares its data).
+struct CacheContent
+{
+    QString text;
+    std::vector<UsageRowView> rows;
+};
+
+// Reads and deciphers a cache file. Throws CliError, naming the file, when it cannot be read
+// or does not decipher to row text.
+CacheContent readCache(const QString &path);
+
+// The cache entries of the data folder, sorted by name.
+QStringList listCacheEntries();
+
+} // namespace bw::cli
