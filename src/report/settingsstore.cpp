@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QLocale>
 #include <QSettings>
+#include <QStandardPaths>
 
 #include <cmath>
 #include <limits>
@@ -15,9 +16,11 @@ namespace bw {
 
 std::unique_ptr<QSettings> openSettingsStore()
 {
-    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                       QStringLiteral("bandwatch"),
-                                       QCoreApplication::applicationName());
+    // Spelled out: QSettings' own per-user INI location would end in ".ini".
+    const QString path = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                         QStringLiteral("/bandwatch/") + QCoreApplication::applicationName() +
+                         QStringLiteral(".conf");
+    return std::make_unique<QSettings>(path, QSettings::IniFormat);
 }
 
 namespace {

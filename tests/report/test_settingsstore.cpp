@@ -1,7 +1,11 @@
 #include "settingsstore.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -363,6 +367,28 @@ TEST(WindowPlacement, AWindowOffEveryScreenIsBroughtBack)
     };
     for (const Case &c : cases)
         EXPECT_EQ(keepOnScreen(c.frame, screens), c.expected) << c.what;
+}
+
+} // namespace
+
+namespace {
+
+TEST(SettingsFile, IsAnIniFileInTheUsersConfigFolderNamedAfterTheProgram)
+{
+    const QString before = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(u"bandwatch"_s);
+    const auto store = openSettingsStore();
+    QCoreApplication::setApplicationName(before);
+    const QString expected =
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+        u"/bandwatch/bandwatch.conf"_s;
+    QDir(QFileInfo(expected).absolutePath()).removeRecursively();
+    EXPECT_EQ(store->format(), QSettings::IniFormat);
+    EXPECT_EQ(store->fileName().toStdString(), expected.toStdString());
+    // The first save creates the folder.
+    saveSettings(*store, StoredSettings(), false);
+    EXPECT_EQ(store->status(), QSettings::NoError);
+    EXPECT_TRUE(QFileInfo::exists(expected));
 }
 
 } // namespace
