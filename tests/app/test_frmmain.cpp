@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWebEngineView>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -29,6 +31,20 @@ using namespace bw;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+
+// Lets events run until the condition holds; false when it still does not after timeoutMs.
+template <typename F>
+bool waitUntil(F condition, int timeoutMs = 5000)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!condition()) {
+        if (waited.elapsed() > timeoutMs)
+            return false;
+        QTest::qWait(20);
+    }
+    return true;
+}
 
 class MainWindowTest : public ::testing::Test
 {
@@ -225,6 +241,27 @@ TEST_F(MainWindowTest, SitePromptNamesTwoHostsAndEndsInABlank)
     EXPECT_EQ(text.count(u'\''), 4);
 }
 
+TEST_F(MainWindowTest, PortalCheckStartsOnTheProcessingTab)
+{
+    const QByteArray before = qgetenv("BANDWATCH_PORTAL_HOSTS");
+    qputenv("BANDWATCH_PORTAL_HOSTS", "127.0.0.1:9");
+    auto w = open();
+    qputenv("BANDWATCH_PORTAL_HOSTS", before);
+    child<QComboBox>(*w, u"cmbSelfcaresite"_s)->setCurrentIndex(0);
+    child<QLineEdit>(*w, u"txtUserName"_s)->setText(u"john"_s);
+    w->checkFields().mlngPageState = 5;
+    QTest::mouseClick(child<QPushButton>(*w, u"cmdCalculate"_s), Qt::LeftButton);
+    EXPECT_EQ(child<ctlTabs>(*w, u"ctlPasswordVersion"_s)->SelectedTab(), 2);
+    EXPECT_TRUE(child<QWidget>(*w, u"fraProcessing"_s)->isVisible());
+    EXPECT_EQ(w->checkFields().mstrUserName, u"john"_s);
+    EXPECT_EQ(w->checkFields().mlngPageState, 0);
+    EXPECT_TRUE(
+        waitUntil([&] { return w->portalBrowser().url() == QUrl(u"http://127.0.0.1:9/"_s); }));
+    EXPECT_TRUE(w->portalBrowser().isVisible());
+    w.reset();
+    test::recorder().clear();
+}
+
 TEST_F(MainWindowTest, UnlimitedPlanClearsTheExclusionsAtEveryCheck)
 {
     for (int plan : {0, 1, 2}) {
@@ -306,11 +343,12 @@ TEST_F(MainWindowTest, CacheModeReportsTheChosenFile)
     EXPECT_EQ(w->checkFields().mstrRows, rows);
     EXPECT_EQ(w->checkFields().mstrMonthKey, u"2009-04-unbilled"_s);
     EXPECT_TRUE(w->findChild<QTimer *>(u"Timer1"_s)->isActive());
-    QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), 20000);
+    ASSERT_TRUE(waitUntil([&] { return !shown.isEmpty(); }, 20000));
     EXPECT_TRUE(shown.contains(u"2009-04-unbilled<BR>All Records"_s));
     EXPECT_TRUE(shown.contains(u"02-04-2009 09:00:00"_s));
     EXPECT_EQ(total, 1054);
-    QTRY_COMPARE(child<ctlTabs>(*w, u"ctlPasswordVersion"_s)->SelectedTab(), 1);
+    EXPECT_TRUE(
+        waitUntil([&] { return child<ctlTabs>(*w, u"ctlPasswordVersion"_s)->SelectedTab() == 1; }));
     EXPECT_TRUE(test::recorder().isEmpty()) << test::recorder().texts().join(u'|').toStdString();
 }
 
@@ -398,7 +436,7 @@ TEST_F(MainWindowTest, ClosingWhileMinimisedKeepsThePreviousPlace)
         auto w = open();
         w->setGeometry(300, 300, 500, 500);
         w->showMinimized();
-        QTRY_VERIFY(w->isMinimized());
+        ASSERT_TRUE(waitUntil([&] { return w->isMinimized(); }));
         w->close();
     }
     EXPECT_EQ(stored(u"Left"_s), u"1500"_s);
