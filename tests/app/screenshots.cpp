@@ -1,7 +1,7 @@
 // bandwatch-screenshots <folder>: takes the README's pictures under a real X server (xvfb-run):
 // the main window with the demo account typed in, and the result window's Report tab after a
-// check against the demo portal (in-process). Writes main-window.png, processing.png and
-// result-report.png.
+// check against the demo portal (in-process), and the cache tab after it. Writes
+// main-window.png, processing.png, result-report.png and cache-tab.png.
 #include "ctltabs.h"
 #include "frmmain.h"
 #include "frmresult.h"
@@ -106,6 +106,10 @@ int main(int argc, char **argv)
         wait(100);
     if (!shown)
         std::printf("no report: %s\n", qPrintable(messages.texts().join(u" | "_s)));
+    // The cache tab, which now lists the month just checked.
+    window.findChild<bw::ctlTabs *>(u"ctlTabs1"_s)->setSelectedTab(2);
+    wait(500);
+    ok = save(window, folder + u"/cache-tab.png"_s) && ok;
     bw::setMessageSink(nullptr);
     return ok && shown ? 0 : 1;
 }
