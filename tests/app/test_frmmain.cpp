@@ -352,6 +352,32 @@ TEST_F(MainWindowTest, CacheModeReportsTheChosenFile)
     EXPECT_TRUE(test::recorder().isEmpty()) << test::recorder().texts().join(u'|').toStdString();
 }
 
+// A row the report cannot read ends the build with the reason, in a box with only OK and no
+// title, with the pointer back to normal; the result window still opens.
+TEST_F(MainWindowTest, AReportThatCannotBeBuiltSaysWhyAndStillOpens)
+{
+    writeCacheFile(u"2009-04-unbilled-john"_s,
+                   u"<TR><TD>01-04-2009 10:00:00</TD><TD>01-04-2009 11:00:00</TD><TD>1</TD>"
+                   "<TD>2</TD><TD>lots</TD><TD>3</TD></TR>"_s);
+    auto w = open();
+    child<ctlTabs>(*w, u"ctlTabs1"_s)->setSelectedTab(2);
+    bool opened = false;
+    bool busyPointerAfterwards = true;
+    QObject::connect(w.get(), &frmMain::reportReady, w.get(), [&] {
+        opened = true;
+        busyPointerAfterwards = QApplication::overrideCursor() != nullptr;
+        QTimer::singleShot(0, w.get(), [&] { w->resultWindow().reject(); });
+    });
+    w->cmdCalculate_Click();
+    ASSERT_TRUE(waitUntil([&] { return opened; }, 20000));
+    ASSERT_EQ(test::recorder().messages().size(), 1);
+    const Message &m = test::recorder().last();
+    EXPECT_FALSE(m.text.isEmpty());
+    EXPECT_EQ(m.title, QString());
+    EXPECT_EQ(m.buttons, MsgButtons::Ok);
+    EXPECT_FALSE(busyPointerAfterwards);
+}
+
 // ---- Settings kept between runs ------------------------------------------------------------
 
 TEST_F(MainWindowTest, FirstRunShowsTheDefaultsAndClosingStoresThem)
