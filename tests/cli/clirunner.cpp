@@ -63,7 +63,7 @@ QString CliRunner::installCache(const QString &fixture, const QString &fileName)
 
 void CliRunner::setSetting(const QString &key, const QString &value) const
 {
-    QSettings settings(m_home.filePath(QStringLiteral("config/bandwatch/bandwatch.ini")),
+    QSettings settings(m_home.filePath(QStringLiteral("config/bandwatch/bandwatch.conf")),
                        QSettings::IniFormat);
     settings.beginGroup(QStringLiteral("ScreenSettings"));
     settings.setValue(key, value);
