@@ -10,10 +10,6 @@
 
 namespace bw::cli {
 
-namespace {
-constexpr QLatin1StringView kCacheSuffix(".cache2");
-}
-
 CacheEntryName parseCacheEntryName(const QString &entry)
 {
     CacheEntryName name;
@@ -31,12 +27,6 @@ CacheEntryName parseCacheEntryName(const QString &entry)
     return name;
 }
 
-QString cacheModeMonthKey(const QString &entry)
-{
-    const auto dash = entry.lastIndexOf(u'-');
-    return dash < 0 ? QString() : entry.left(dash);
-}
-
 CacheSource resolveCacheSource(const QString &argument)
 {
     if (argument.isEmpty())
@@ -44,7 +34,7 @@ CacheSource resolveCacheSource(const QString &argument)
 
     CacheSource source;
     if (!argument.contains(u'/')) {
-        const QString entryPath = cacheFolder() + argument + kCacheSuffix;
+        const QString entryPath = cacheFolder() + argument + kCacheExtension;
         if (QFileInfo(entryPath).isFile()) {
             source.path = entryPath;
             source.entry = argument;
@@ -59,10 +49,10 @@ CacheSource resolveCacheSource(const QString &argument)
                                .arg(argument, QDir::toNativeSeparators(cacheFolder())));
         source.path = file.filePath();
         source.entry = file.fileName();
-        if (source.entry.endsWith(kCacheSuffix, Qt::CaseInsensitive))
-            source.entry.chop(kCacheSuffix.size());
+        if (source.entry.endsWith(kCacheExtension, Qt::CaseInsensitive))
+            source.entry.chop(kCacheExtension.size());
     }
-    source.monthKey = cacheModeMonthKey(source.entry);
+    source.monthKey = monthKeyOfCacheEntry(source.entry);
     return source;
 }
 
@@ -85,16 +75,6 @@ CacheContent readCache(const QString &path)
             QStringLiteral("%1: not a cache file (its content does not decipher to row text: %2)")
                 .arg(path, scanner.error()));
     return content;
-}
-
-QStringList listCacheEntries()
-{
-    const QDir folder(cacheFolder());
-    QStringList entries = folder.entryList({QStringLiteral("*.cache2")}, QDir::Files | QDir::Hidden,
-                                           QDir::Name | QDir::IgnoreCase);
-    for (QString &entry : entries)
-        entry.chop(kCacheSuffix.size());
-    return entries;
 }
 
 } // namespace bw::cli

@@ -21,10 +21,6 @@ struct CacheEntryName
 };
 CacheEntryName parseCacheEntryName(const QString &entry);
 
-// The month key the main window gives a cache-mode report: the entry up to its last "-"
-// ("2009-04-unbilled-john" gives "2009-04-unbilled"); empty when the entry holds no "-".
-QString cacheModeMonthKey(const QString &entry);
-
 // A cache named on the command line, either by its entry name in the data folder or by a path.
 struct CacheSource
 {
@@ -49,8 +45,5 @@ struct CacheContent
 // Reads and deciphers a cache file. Throws CliError, naming the file, when it cannot be read
 // or does not decipher to row text.
 CacheContent readCache(const QString &path);
-
-// The cache entries of the data folder, sorted by name.
-QStringList listCacheEntries();
 
 } // namespace bw::cli

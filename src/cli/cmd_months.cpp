@@ -27,7 +27,7 @@ MonthInfo describe(const QString &entry)
 {
     MonthInfo info;
     info.name = parseCacheEntryName(entry);
-    info.path = cacheFolder() + entry + QStringLiteral(".cache2");
+    info.path = cacheFolder() + entry + kCacheExtension;
     try {
         const CacheContent cache = readCache(info.path);
         info.records = qsizetype(cache.rows.size());
@@ -56,7 +56,7 @@ int runMonths(CliIo &io, const QStringList &arguments)
         return status;
 
     QList<MonthInfo> months;
-    for (const QString &entry : listCacheEntries())
+    for (const QString &entry : cacheEntries(cacheFolder()))
         months.append(describe(entry));
 
     for (const MonthInfo &month : months) {

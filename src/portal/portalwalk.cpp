@@ -48,6 +48,13 @@ void PortalWalk::start(const QString &siteHost)
     m_document.Navigate(u"http://"_s + siteHost + u'/');
 }
 
+void PortalWalk::stop()
+{
+    ++m_generation;
+    m_reader.reset();
+    m_fields.mlngPageState = kStopped;
+}
+
 QString PortalWalk::FindElementID(const QList<ElementText> &elements, const QString &caption)
 {
     for (const ElementText &e : elements)

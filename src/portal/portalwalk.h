@@ -39,6 +39,11 @@ public:
     // browser for an earlier check are dropped.
     void start(const QString &siteHost);
 
+    // Abandons the walk under way: answers still on their way are dropped and the state leaves
+    // the walk's range (kStopped), so no page-complete event acts until the next start().
+    void stop();
+    static constexpr qint32 kStopped = -1;
+
     // The page-complete event: topLevel when the top-level document finished, not a frame.
     void DocumentComplete(bool topLevel, const QString &address);
 

@@ -9,6 +9,8 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 namespace bw {
 
 bool SaveFileData(const QString &fileName, const QString &text, bool encipher)
@@ -67,6 +69,26 @@ QString cacheFolder()
     if (!folder.endsWith(u'/'))
         folder += u'/';
     return folder;
+}
+
+QStringList cacheEntries(const QString &folder)
+{
+    QStringList names =
+        QDir(folder).entryList({u'*' + QString(kCacheExtension)}, QDir::Files, QDir::NoSort);
+    // Names start with the month key, so name order puts the newest month last.
+    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
+    for (QString &name : names)
+        name.chop(kCacheExtension.size());
+    return names;
+}
+
+QString monthKeyOfCacheEntry(const QString &entry)
+{
+    const qsizetype dash = entry.lastIndexOf(u'-');
+    return dash < 0 ? QString() : entry.left(dash);
 }
 
 QString encodeFileNamePart(const QString &text)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace bw {
 
@@ -22,6 +23,17 @@ QString cacheFolder();
 // user id and the month key, so that neither can name a file outside the cache folder; ordinary
 // ids and keys are unchanged.
 QString cacheFileName(const QString &monthKey, bool unbilled, const QString &userName);
+
+// The extension of cache files.
+inline constexpr QLatin1StringView kCacheExtension{".cache2"};
+
+// The cache entries of folder: the names of its "*.cache2" files without the extension, in name
+// order so that the newest month comes last.
+QStringList cacheEntries(const QString &folder);
+
+// The month key of a cache entry: its text up to, not including, its last "-"
+// (2009-04-unbilled-john gives 2009-04-unbilled); empty when it holds no "-".
+QString monthKeyOfCacheEntry(const QString &entry);
 
 // The percent-encoding used by cacheFileName.
 QString encodeFileNamePart(const QString &text);

@@ -256,6 +256,22 @@ TEST_F(PortalWalkTest, LateAnswersOfAnEarlierCheckAreDropped)
     EXPECT_EQ(doc.actions.last(), u"click 0/2/0 s_1_1_19_0"_s);
 }
 
+TEST_F(PortalWalkTest, StoppedWalkDropsLateAnswersAndIgnoresEvents)
+{
+    doc.deferred = true;
+    step(1, true);
+    walk.stop();
+    doc.actions.clear();
+    doc.flush();
+    EXPECT_TRUE(doc.actions.isEmpty());
+    EXPECT_EQ(fields.mlngPageState, bw::PortalWalk::kStopped);
+
+    walk.DocumentComplete(true, u"http://portal/"_s);
+    doc.flush();
+    EXPECT_TRUE(doc.actions.isEmpty());
+    EXPECT_EQ(fields.mlngPageState, bw::PortalWalk::kStopped);
+}
+
 TEST_F(PortalWalkTest, UnreadableLogPageShowsTheGrabMessage)
 {
     doc.frames.remove(bw::test::FakePortalDocument::key(bw::kPortalFrame));

@@ -601,8 +601,7 @@ void frmMain::abandonPortalWalk()
 {
     if (!m_walk)
         return;
-    m_walk->reader().reset();
-    m_check.mlngPageState = kNoWalk;
+    m_walk->stop();
 }
 
 void frmMain::startCacheCheck()
@@ -615,7 +614,7 @@ void frmMain::startCacheCheck()
         return;
     }
     const QString entry = cmbCacheFiles->currentText();
-    const QString path = cacheFolder() + entry + u".cache2"_s;
+    const QString path = cacheFolder() + entry + kCacheExtension;
     if (!QFileInfo(path).isFile()) {
         showMessage(u"Selected cache file do not exist"_s, MsgIcon::Information);
         cmbCacheFiles->setFocus();

@@ -116,7 +116,6 @@ private:
     int px(double twips) const;
 
     // mlngPageState while no portal walk runs (outside the walk's states 0 to 5).
-    static constexpr qint32 kNoWalk = -1;
 
     // Shared fields.
     CheckFields m_check;

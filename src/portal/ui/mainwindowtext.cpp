@@ -68,24 +68,4 @@ QString downloadAddress()
     return u"https://bandwatch.example.org/download/"_s;
 }
 
-QStringList cacheEntries(const QString &folder)
-{
-    static const QString extension = u".cache2"_s;
-    QStringList names = QDir(folder).entryList({u"*"_s + extension}, QDir::Files, QDir::NoSort);
-    // Names start with the month key, so name order puts the newest month last.
-    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
-        const int c = a.compare(b, Qt::CaseInsensitive);
-        return c != 0 ? c < 0 : a < b;
-    });
-    for (QString &name : names)
-        name.chop(extension.size());
-    return names;
-}
-
-QString monthKeyOfCacheEntry(const QString &entry)
-{
-    const qsizetype dash = entry.lastIndexOf(u'-');
-    return dash < 0 ? QString() : entry.left(dash);
-}
-
 } // namespace bw

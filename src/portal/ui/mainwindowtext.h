@@ -30,12 +30,4 @@ QString plansAddress();
 QString homePageAddress();
 QString downloadAddress();
 
-// The cache list: the names of the "*.cache2" files of folder without their extension, in name
-// order so that the newest month comes last.
-QStringList cacheEntries(const QString &folder);
-
-// The month key of a cache entry: its text up to, not including, its last "-"
-// (2009-04-unbilled-john gives 2009-04-unbilled); empty when it holds no "-".
-QString monthKeyOfCacheEntry(const QString &entry);
-
 } // namespace bw
