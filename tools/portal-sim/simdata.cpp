@@ -82,9 +82,22 @@ UsageRecord makeRecord(const QDateTime &from, const QDateTime &to, quint64 seed)
     const qint64 download = std::min<qint64>(minutes * rng.between(20, 900), 900000);
     const qint64 upload = download / rng.between(6, 14) + rng.between(1, 40);
     const qint64 total = upload + download;
+    // Traffic in the free night hours (02:00-08:00) is not charged; a session's traffic is
+    // taken as spread evenly over its minutes.
+    qint64 freeSeconds = 0;
+    for (QDate d = from.date().addDays(-1); d <= to.date(); d = d.addDays(1)) {
+        const QDateTime windowStart = at(d, 2 * 3600);
+        const QDateTime windowEnd = at(d, 8 * 3600);
+        const QDateTime a = std::max(from, windowStart);
+        const QDateTime b = std::min(to, windowEnd);
+        if (a < b)
+            freeSeconds += a.secsTo(b);
+    }
+    const qint64 seconds = std::max<qint64>(1, from.secsTo(to));
+    const qint64 charged = total - total * std::min(freeSeconds, seconds) / seconds;
     UsageRecord r;
     r.cells = {portalDateTime(from),       portalDateTime(to),     QString::number(upload),
-               QString::number(download),  QString::number(total), QString::number(total),
+               QString::number(download),  QString::number(total), QString::number(charged),
                QStringLiteral("BROADBAND")};
     // Sessions that run over midnight carry one more cell, as the portal shows them.
     if (from.date() != to.date())
