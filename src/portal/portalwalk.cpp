@@ -44,6 +44,7 @@ void PortalWalk::start(const QString &siteHost)
 {
     ++m_generation;
     m_reader.reset();
+    m_grabFinished = false;
     m_fields.mlngPageState = 0;
     m_document.Navigate(u"http://"_s + siteHost + u'/');
 }
@@ -52,6 +53,7 @@ void PortalWalk::stop()
 {
     ++m_generation;
     m_reader.reset();
+    m_grabFinished = false;
     m_fields.mlngPageState = kStopped;
 }
 
@@ -118,7 +120,8 @@ void PortalWalk::DocumentComplete(bool topLevel, const QString &)
         submitQuery();
         break;
     case 5:
-        StartGrab();
+        if (!m_grabFinished)
+            StartGrab();
         break;
     default:
         break;
@@ -234,6 +237,8 @@ void PortalWalk::submitQuery()
 void PortalWalk::StartGrab()
 {
     m_reader.ReadLogPage(kPortalFrame, guarded([this](LogPageOutcome outcome) {
+                             if (outcome == LogPageOutcome::Finished)
+                                 m_grabFinished = true;
                              if (outcome == LogPageOutcome::Escaped)
                                  showMessage(u"Error retrieving log pages"_s, MsgIcon::Information);
                              Q_EMIT logPageDone(outcome);

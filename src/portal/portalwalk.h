@@ -25,7 +25,8 @@ inline const FramePath kMenuFrame{0, 1};
 //   2 top-level event only → 3: click "s_st1" in the menu frame;
 //   3 any event → 4: open the unbilled or billed usage view in "_sweview";
 //   4 any event → 5: choose phone and month or dates, submit the query;
-//   5 every event: StartGrab, which hands the content frame to the log reader.
+//   5 every event: StartGrab, which hands the content frame to the log reader, until the log
+//     has been read to its end: the report and the cache file are made once per check.
 // A step advances the state first, then acts; a failing step shows one message and the walk waits
 // for whatever event comes next. There is no time-out.
 class PortalWalk final : public QObject
@@ -88,6 +89,10 @@ private:
     PortalInputSource m_inputs;
     LogReader m_reader;
     quint64 m_generation = 0;
+    // The reader finished this check (cache written, report started). A later page-complete
+    // (the user following a link in the portal view) must not read the page again: it would
+    // add its rows a second time to the rows, the report and the cache file.
+    bool m_grabFinished = false;
 };
 
 } // namespace bw

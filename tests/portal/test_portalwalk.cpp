@@ -1,10 +1,13 @@
 // The walk's decisions against a fake document: which events act in which state, sign-in, the
 // usage views, the phone and month choices, the date range, and what a failing step does.
+#include "cachefiles.h"
 #include "clock.h"
 #include "fakeportaldocument.h"
 #include "portalwalk.h"
 #include "recordingsink.h"
 #include "testsupport.h"
+
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -279,6 +282,38 @@ TEST_F(PortalWalkTest, UnreadableLogPageShowsTheGrabMessage)
     EXPECT_EQ(bw::test::recorder().texts(), QStringList{u"Error retrieving log pages"_s});
     EXPECT_EQ(bw::test::recorder().last().icon, bw::MsgIcon::Information);
     EXPECT_EQ(sink.calls, 0);
+}
+
+TEST_F(PortalWalkTest, AFinishedCheckIgnoresLaterPagesAndWritesItsCacheOnce)
+{
+    QDir(bw::cacheFolder()).removeRecursively();
+    fields.mstrUserName = u"john"_s;
+    fields.mblnCachingEnabled = true;
+    const QStringList cells{
+        u"05-03-2009 09:00:00"_s, u"05-03-2009 10:00:00"_s, u"10"_s, u"20"_s, u"30"_s, u"30"_s};
+    doc.frame(bw::kPortalFrame).logPage = bw::test::logPage({cells}, u"SPAN"_s);
+    step(5);
+    ASSERT_EQ(sink.calls, 1);
+    const QString rows = fields.mstrRows;
+    const QString file = fields.mstrCacheFile;
+    ASSERT_EQ(bw::ReadFileData(file, true), rows);
+
+    // The user follows a link in the portal view after the report: the page is not read again,
+    // so no row is taken twice into the rows, a second report or the cache file.
+    step(5);
+    step(5, true);
+    EXPECT_EQ(sink.calls, 1);
+    EXPECT_EQ(fields.mstrRows, rows);
+    EXPECT_EQ(bw::ReadFileData(file, true), rows);
+    EXPECT_TRUE(bw::test::recorder().isEmpty());
+
+    // The next check reads again.
+    walk.start(u"portal"_s);
+    fields.clear();
+    fields.mstrUserName = u"john"_s;
+    step(5);
+    EXPECT_EQ(sink.calls, 2);
+    QDir(bw::cacheFolder()).removeRecursively();
 }
 
 } // namespace
