@@ -62,7 +62,7 @@ std::optional<QString> LogReader::monthKeyFrom(const QString &firstCellText)
 }
 
 LogPageStep LogReader::processLogPage(CheckFields &f, const LogPageRead &page, bool unbilled,
-                                      GrabbingSink &sink)
+                                      GrabbingSink &sink, QSet<size_t> *pagesRead)
 {
     if (!page.readable)
         return {LogPageOutcome::Escaped, false};
@@ -72,6 +72,20 @@ LogPageStep LogReader::processLogPage(CheckFields &f, const LogPageRead &page, b
     }
     if (!page.formFound || !page.tableFound)
         return failed();
+
+    // A portal whose next-page link leads back to a page already read would be read round and
+    // round, the rows growing without end. The first page of a check is the one that finds the
+    // fields empty.
+    if (pagesRead && !page.rows.isEmpty()) {
+        if (f.mstrMonthKey.isEmpty() && f.mstrCacheFile.isEmpty() && f.mstrRows.isEmpty())
+            pagesRead->clear();
+        size_t key = qHash(page.rows.size());
+        for (const QStringList &cells : page.rows)
+            key = qHashRange(cells.begin(), cells.end(), key);
+        if (pagesRead->contains(key))
+            return failed();
+        pagesRead->insert(key);
+    }
 
     // The first page names the month and the cache file.
     if (f.mstrMonthKey.isEmpty() && !page.rows.isEmpty()) {
@@ -157,7 +171,7 @@ void LogReader::ReadLogPage(const FramePath &frame, std::function<void(LogPageOu
     m_document.readLogPage(frame, query, [=, this](const LogPageRead &page) {
         if (!self || m_generation != generation)
             return;
-        const LogPageStep step = processLogPage(m_fields, page, unbilled, m_sink);
+        const LogPageStep step = processLogPage(m_fields, page, unbilled, m_sink, &m_pagesRead);
         if (!step.clickNext) {
             report(step.outcome);
             return;

@@ -5,6 +5,7 @@
 #include "portaldocument.h"
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -42,15 +43,21 @@ public:
     void ReadLogPage(const FramePath &frame, std::function<void(LogPageOutcome)> done = {});
 
     // Forgets answers still on their way from the browser (a new check has started).
-    void reset() { ++m_generation; }
+    void reset()
+    {
+        ++m_generation;
+        m_pagesRead.clear();
+    }
 
     // The page elements of the log: LogForm, LogTable, PagerTable and the next-page element.
     static LogPageQuery logPageQuery(bool unbilled);
 
     // The work on one page read from the browser: messages, fields, cache file, the merge and
     // GrabbingFinished (except the click on the next page, which the caller makes). No browser.
+    // pagesRead, when given, remembers the pages of the check, so that a pager leading back to a
+    // page already read ends the check instead of reading in a circle for ever.
     static LogPageStep processLogPage(CheckFields &fields, const LogPageRead &page, bool unbilled,
-                                      GrabbingSink &sink);
+                                      GrabbingSink &sink, QSet<size_t> *pagesRead = nullptr);
 
     // "15-03-2009 10:22:11" → "2009-03"; empty when the text holds no "-"; nullopt when the
     // text before its first blank does not split into day, month and year.
@@ -62,6 +69,7 @@ private:
     GrabbingSink &m_sink;
     std::function<bool()> m_unbilledSelected;
     quint64 m_generation = 0;
+    QSet<size_t> m_pagesRead;
 };
 
 } // namespace bw

@@ -345,4 +345,34 @@ TEST_F(LogReaderTest, ClickOnNextPageThatFails)
     EXPECT_EQ(bw::test::recorder().texts(), QStringList{u"Error retrieving data from site"_s});
 }
 
+TEST_F(LogReaderTest, APagerLeadingBackToAPageAlreadyReadEndsTheCheck)
+{
+    // A portal whose next-page link comes back to the same page, or to an earlier one, would be
+    // read for ever; the check ends at the first page met again, with the rows read so far.
+    const bw::LogPageRead a = logPage({rows[0], rows[1]});
+    const bw::LogPageRead b = logPage({rows[2], rows[3]});
+    fields.mblnCachingEnabled = true;
+    for (const QList<bw::LogPageRead> &log :
+         {QList<bw::LogPageRead>{a, a}, QList<bw::LogPageRead>{a, b, a}}) {
+        SCOPED_TRACE(log.size());
+        newCheck();
+        bw::test::recorder().clear();
+        const QList<LogPageOutcome> outcomes = readLog(log);
+        ASSERT_EQ(outcomes.size(), log.size());
+        EXPECT_EQ(outcomes.last(), LogPageOutcome::Failed);
+        EXPECT_EQ(bw::test::recorder().texts(), QStringList{u"Error retrieving data from site"_s});
+        const QString firstPage = text(rows[1]) + text(rows[0]);
+        const QString twoPages = text(rows[3]) + text(rows[2]) + firstPage;
+        EXPECT_EQ(fields.mstrRows, log.size() == 2 ? firstPage : twoPages);
+        EXPECT_EQ(sink.calls, 0);
+    }
+    EXPECT_TRUE(QDir(bw::cacheFolder()).isEmpty());
+
+    // The next check reads the same first page afresh.
+    newCheck();
+    bw::test::recorder().clear();
+    EXPECT_EQ(readLog(threePages).last(), LogPageOutcome::Finished);
+    EXPECT_TRUE(bw::test::recorder().isEmpty());
+}
+
 } // namespace
