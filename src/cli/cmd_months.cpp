@@ -6,6 +6,7 @@
 #include "commands.h"
 #include "jsonwriter.h"
 #include "texttable.h"
+#include "usagerow.h"
 
 #include <QDir>
 
@@ -32,8 +33,9 @@ MonthInfo describe(const QString &entry)
         const CacheContent cache = readCache(info.path);
         info.records = qsizetype(cache.rows.size());
         if (!cache.rows.empty()) {
-            info.first = cache.rows.front().cells[0].toString();
-            info.last = cache.rows.back().cells[0].toString();
+            // As a reader sees them: cell texts are kept HTML-escaped.
+            info.first = unescapeCellText(cache.rows.front().cells[0]);
+            info.last = unescapeCellText(cache.rows.back().cells[0]);
         }
     } catch (const CliError &error) {
         info.error = error.message();

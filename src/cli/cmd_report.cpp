@@ -8,6 +8,7 @@
 #include "reportexport.h"
 #include "reportjob.h"
 #include "texttable.h"
+#include "usagerow.h"
 #include "valueformat.h"
 
 #include <QDateTime>
@@ -98,10 +99,11 @@ void writeJson(JsonWriter &out, const ReportJob &job, const ReportData &data)
     out.beginArray();
     for (const ReportRecord &record : data.records) {
         out.beginObject();
+        // Cell texts are kept HTML-escaped; JSON gives the text a reader sees.
         out.key(names[0]);
-        out.value(record.row->cells[0]);
+        out.value(unescapeCellText(record.row->cells[0]));
         out.key(names[1]);
-        out.value(record.row->cells[1]);
+        out.value(unescapeCellText(record.row->cells[1]));
         for (int cell = 2; cell < 6; ++cell) {
             bool ok = false;
             const qint64 number = record.row->cells[cell].trimmed().toLongLong(&ok);
@@ -109,7 +111,7 @@ void writeJson(JsonWriter &out, const ReportJob &job, const ReportData &data)
             if (ok)
                 out.value(number);
             else
-                out.value(record.row->cells[cell]);
+                out.value(unescapeCellText(record.row->cells[cell]));
         }
         out.key(u"usageType");
         out.value(record.usageType);

@@ -704,9 +704,13 @@ TEST(CliMonths, JsonKeepsAnyTextIntact)
     // Quotes, a backslash, control characters and a Latin-1 letter in a record, and a user id
     // that the cache writer had to encode: the JSON stays valid and gives the texts back.
     const QString from = QStringLiteral("01-04-2009 10:00:00 \"x\" \\ \u00e9\t\u0001");
+    // The newest record's cells as the log reader stores page text: HTML-escaped.
     const QString rows = QStringLiteral("<TR><TD>") + from +
                          QStringLiteral("</TD><TD>01-04-2009 11:00:00</TD><TD>1</TD><TD>2</TD>"
-                                        "<TD>3</TD><TD>3</TD></TR>");
+                                        "<TD>3</TD><TD>3</TD></TR>"
+                                        "<TR><TD>02-04-2009 10:00:00 &lt;b&gt;AT&amp;T&lt;/b&gt;"
+                                        "</TD><TD>02-04-2009 11:00:00</TD><TD>1</TD>"
+                                        "<TD>2</TD><TD>3</TD><TD>3</TD></TR>");
     CliRunner cli;
     const QString user = QStringLiteral("jos\u00e9/\"x\"");
     ASSERT_TRUE(bw::SaveFileData(
@@ -716,4 +720,19 @@ TEST(CliMonths, JsonKeepsAnyTextIntact)
     const QJsonObject month = parseJson(result.out).array()[0].toObject();
     EXPECT_EQ(month[u"userId"].toString(), user);
     EXPECT_EQ(month[u"first"].toString(), from);
+    EXPECT_EQ(month[u"last"].toString(), QStringLiteral("02-04-2009 10:00:00 <b>AT&T</b>"));
+
+    // The report's records give the texts a reader sees as well.
+    ASSERT_TRUE(bw::SaveFileData(
+        cli.cacheFolder() + QStringLiteral("2009-05-billed-ann.cache2"),
+        QStringLiteral(
+            "<TR><TD>01-05-2009 10:00:00</TD><TD>01-05-2009 11:00:00</TD>"
+            "<TD>1 &lt;up&gt; &amp; &quot;2&quot;</TD><TD>2</TD><TD>3</TD><TD>3</TD></TR>"),
+        true));
+    const CliResult report =
+        cli.run({QStringLiteral("report"), QStringLiteral("2009-05-billed-ann"),
+                 QStringLiteral("--json"), QStringLiteral("-")});
+    ASSERT_EQ(report.status, 0) << report.err.toStdString();
+    const QJsonObject record = parseJson(report.out).object()[u"records"].toArray()[0].toObject();
+    EXPECT_EQ(record[u"uploadKB"].toString(), QStringLiteral("1 <up> & \"2\""));
 }
