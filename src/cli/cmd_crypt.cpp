@@ -57,6 +57,9 @@ int runDecrypt(CliIo &io, const QStringList &arguments)
     const CacheSource source = resolveCacheSource(cmd.positionalArguments().first());
     QString text;
     if (cmd.isSet(force)) {
+        // A device or pipe (/dev/zero) would be read without end.
+        if (!QFileInfo(source.path).isFile())
+            throw CliError(QStringLiteral("%1: not a regular file").arg(source.path));
         QString error;
         text = ReadFileData(source.path, true, &error);
         if (!error.isEmpty())

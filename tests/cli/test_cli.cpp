@@ -246,6 +246,10 @@ TEST(CliErrors, UsageAndInputErrorsGiveMessageAndStatus)
          QStringLiteral("is a folder")},
         // Row text that was never enciphered does not decipher to row text.
         {{QStringLiteral("decrypt"), plain}, 1, QStringLiteral("does not decipher to row text")},
+        // Forced or not, a device is refused rather than read without end.
+        {{QStringLiteral("decrypt"), QStringLiteral("--force"), QStringLiteral("/dev/zero")},
+         1,
+         QStringLiteral("not a regular file")},
         {{QStringLiteral("encrypt"), cli.path(QStringLiteral("missing.txt"))},
          1,
          QStringLiteral("no such file")},
