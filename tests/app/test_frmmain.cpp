@@ -234,6 +234,20 @@ TEST_F(MainWindowTest, CheckCommandStopsWithItsMessages)
     }
 }
 
+// Enter in a box of the login form runs the check, as a click on its default button would; the
+// main window is no dialog, so the button's default role alone does not do it.
+TEST_F(MainWindowTest, EnterInALoginBoxRunsTheCheck)
+{
+    for (const char *box : {"txtUserName", "txtPassword", "txtPhoneNumber"}) {
+        SCOPED_TRACE(box);
+        auto w = open();
+        test::recorder().clear();
+        QTest::keyClick(child<QLineEdit>(*w, QString::fromLatin1(box)), Qt::Key_Return);
+        ASSERT_EQ(test::recorder().messages().size(), 1);
+        EXPECT_EQ(test::recorder().last().title, u"Select selfcare site"_s);
+    }
+}
+
 TEST_F(MainWindowTest, SitePromptNamesTwoHostsAndEndsInABlank)
 {
     const QString text = selectSiteMessage();

@@ -244,6 +244,9 @@ void frmMain::buildLoginInfo()
     cmdClose = named(new QPushButton(u"&Close"_s, fraLoginInfo), u"cmdClose"_s);
     connect(cmdCalculate, &QPushButton::clicked, this, &frmMain::cmdCalculate_Click);
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    // A default button answers Enter only inside a dialog; the login boxes pass it on here.
+    for (QLineEdit *box : {txtUserName, txtPassword, txtPhoneNumber})
+        connect(box, &QLineEdit::returnPressed, cmdCalculate, &QPushButton::click);
     buttons->addWidget(cmdCalculate);
     buttons->addWidget(cmdClose);
     buttons->addStretch();
