@@ -633,3 +633,25 @@ TEST_F(ResultWindow, CopyChartPutsAPictureOnTheClipboard)
     QTest::mouseClick(child<QWidget>(*window, "cmdCopyChart"), Qt::LeftButton);
     EXPECT_FALSE(QApplication::clipboard()->image().isNull());
 }
+
+// Tab moves through the options below the tabs in the order they stand: the first row left to
+// right, then the second row, then Close.
+TEST_F(ResultWindow, TabKeyWalksTheOptionsBelowTheTabsInReadingOrder)
+{
+    host.planType = LimitedBandwidthNightUnlimited;
+    auto window = open();
+    window->setUpOptions();
+    QWidget *const order[] = {window->chkNightUnlimited, window->chkExclude[1],
+                              window->chkExclude[0], window->chkExclude[2],
+                              child<QWidget>(*window, "cmdClose")};
+    QList<QWidget *> walked;
+    QWidget *w = order[0];
+    do {
+        for (QWidget *option : order) {
+            if (w == option)
+                walked.append(w);
+        }
+        w = w->nextInFocusChain();
+    } while (w != order[0]);
+    EXPECT_EQ(walked, QList<QWidget *>(std::begin(order), std::end(order)));
+}

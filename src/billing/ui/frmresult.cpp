@@ -528,6 +528,11 @@ void frmResult::buildFooter()
     night->addWidget(chkExclude[2]);
     night->addStretch(1);
     connect(chkNightUnlimited, &QCheckBox::toggled, this, &frmResult::chkNightUnlimited_Click);
+    // Tab follows the rows as they read: the footer's row, the free-time row below it, Close.
+    QWidget::setTabOrder(chkNightUnlimited, chkExclude[1]);
+    QWidget::setTabOrder(chkExclude[1], chkExclude[0]);
+    QWidget::setTabOrder(chkExclude[0], chkExclude[2]);
+    QWidget::setTabOrder(chkExclude[2], cmdClose);
 }
 
 double frmResult::twipsPerPixel() const
