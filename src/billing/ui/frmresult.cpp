@@ -364,8 +364,13 @@ void frmResult::buildSummaryTab()
     g->addWidget(nebBandWidthLimit, 4, 1);
     g->addWidget(lblMB, 4, 2);
     g->addWidget(caption(fraPlanDetails, QStringLiteral("Rs per MB (beyond limit) :")), 5, 0);
-    g->addWidget(nebRsPerMB, 5, 1);
-    g->addWidget(lblRsPerMB, 5, 2);
+    // The rate stands under the other plan values; the custom row's box goes in front of it.
+    auto *rate = new QHBoxLayout;
+    rate->setSpacing(8);
+    rate->addWidget(nebRsPerMB);
+    rate->addWidget(lblRsPerMB);
+    rate->addStretch(1);
+    g->addLayout(rate, 5, 1, 1, 2);
     lblMB->hide();
     g->setColumnStretch(4, 1);
     outer->addWidget(fraPlanDetails, 0, 0, 1, 2);
