@@ -176,6 +176,16 @@ TEST_F(MainWindowTest, QuestionMarkExplainsTheCache)
     EXPECT_EQ(m.title, QString());
     EXPECT_TRUE(m.text.startsWith(u"Enabling cache will save the usage records"_s));
     EXPECT_TRUE(m.text.endsWith(u"only newer records are retrieved when checking usage"_s));
+
+    // From the keyboard: Tab from "Enable Cache" stops on the "?", Enter opens it.
+    test::recorder().clear();
+    QApplication::setActiveWindow(w.get());
+    child<QCheckBox>(*w, u"chkEnableCache"_s)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), child<QLabel>(*w, u"Label12"_s));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(test::recorder().messages().size(), 1);
+    EXPECT_TRUE(test::recorder().last().text.startsWith(u"Enabling cache"_s));
 }
 
 // Every way the check command can stop before it starts a check: the message, its title and

@@ -6,6 +6,7 @@
 #include "colorparts.h"
 #include "colorprompt.h"
 #include "ctltabs.h"
+#include "linklabel.h"
 #include "messages.h"
 #include "neb.h"
 #include "numberformat.h"
@@ -321,6 +322,7 @@ void frmResult::buildSummaryTab()
     lblPlans = new QLabel(QStringLiteral("<a href=\"#\">Telvanta plans</a>"), fraPlanDetails);
     lblPlans->setObjectName(QStringLiteral("lblPlans"));
     lblPlans->setCursor(Qt::PointingHandCursor);
+    makeLinkKeyboardAccessible(lblPlans);
     connect(lblPlans, &QLabel::linkActivated, this, &frmResult::lblPlans_Click);
     g->addWidget(lblPlans, 1, 3);
     auto *hint = caption(fraPlanDetails,
