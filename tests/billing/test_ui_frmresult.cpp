@@ -655,3 +655,23 @@ TEST_F(ResultWindow, TabKeyWalksTheOptionsBelowTheTabsInReadingOrder)
     } while (w != order[0]);
     EXPECT_EQ(walked, QList<QWidget *>(std::begin(order), std::end(order)));
 }
+
+// The colour labels and swatches work from the keyboard too: Space or Enter as the left button,
+// the context-menu key as the right one.
+TEST_F(ResultWindow, ColourLabelsAnswerTheKeyboard)
+{
+    auto window = open();
+    window->setUpOptions();
+    colors.answer = 0x00112233;
+    QTest::keyClick(window->lblSetColor[2], Qt::Key_Space);
+    EXPECT_EQ(host.fields.mlngColorNonFree, 0x00112233u);
+    colors.answer = 0x00445566;
+    QTest::keyClick(window->lblSetColor[2], Qt::Key_Menu);
+    EXPECT_EQ(host.fields.mlngColorBackNonFree, 0x00445566u);
+    EXPECT_EQ(host.writes, 2);
+
+    colors.answer = 0x00778899;
+    QTest::keyClick(window->picBuiltInChartColor, Qt::Key_Return);
+    EXPECT_EQ(host.fields.mlngInbuiltChartColor, 0x00778899u);
+    EXPECT_TRUE(window->picBuiltInChartColor->focusPolicy() & Qt::TabFocus);
+}
