@@ -675,3 +675,26 @@ TEST_F(ResultWindow, ColourLabelsAnswerTheKeyboard)
     EXPECT_EQ(host.fields.mlngInbuiltChartColor, 0x00778899u);
     EXPECT_TRUE(window->picBuiltInChartColor->focusPolicy() & Qt::TabFocus);
 }
+
+// Enter away from the buttons answers with Close, the window's default button; it never
+// starts a save or an export.
+TEST_F(ResultWindow, EnterAwayFromTheButtonsClosesAndSavesNothing)
+{
+    int prompts = 0;
+    frmResult::setSaveFilePrompt([&](QWidget *, const QString &, const QString &) {
+        ++prompts;
+        return QString();
+    });
+    auto window = open();
+    window->setUpOptions();
+    for (const char *name : {"ctlTabs1", "chkNightUnlimited"}) {
+        SCOPED_TRACE(name);
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        QWidget *w = child<QWidget>(*window, name);
+        w->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(w, Qt::Key_Return);
+        EXPECT_EQ(prompts, 0);
+        EXPECT_FALSE(window->isVisible());
+    }
+}

@@ -516,6 +516,9 @@ void frmResult::buildFooter()
     cmdClose = new QPushButton(QStringLiteral("&Close"), fraFooter);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::accept);
+    // Enter away from the buttons closes the window; without a default of its own the dialog
+    // would make the first button (Save) answer it.
+    cmdClose->setDefault(true);
 
     fraNightUnlimited = frame(this, "fraNightUnlimited");
     const std::array<QString, 3> texts = {
