@@ -698,3 +698,27 @@ TEST_F(ResultWindow, EnterAwayFromTheButtonsClosesAndSavesNothing)
         EXPECT_FALSE(window->isVisible());
     }
 }
+
+// A small window keeps its controls apart: the summary scrolls instead of squeezing its frames,
+// and the long exclusion caption stops short of Close.
+TEST_F(ResultWindow, SmallWindowKeepsItsControlsApart)
+{
+    auto window = open();
+    window->setUpOptions();
+    window->resize(560, 420);
+    window->show();
+    child<ctlTabs>(*window, "ctlTabs1")->setSelectedTab(3);
+    QCoreApplication::processEvents();
+    const auto inWindow = [&](const char *name) {
+        QWidget *w = child<QWidget>(*window, name);
+        return QRect(w->mapTo(window.get(), QPoint(0, 0)), w->size());
+    };
+    // A frame smaller than its layout needs draws its lines over one another.
+    for (const char *name : {"fraPlanDetails", "fraCharged", "fraBars", "fraBill"}) {
+        QWidget *f = child<QWidget>(*window, name);
+        EXPECT_GE(f->height(), f->minimumSizeHint().height()) << name;
+        EXPECT_GE(f->width(), f->minimumSizeHint().width()) << name;
+    }
+    EXPECT_FALSE(inWindow("chkExclude1").intersects(inWindow("cmdClose")));
+    window->hide();
+}

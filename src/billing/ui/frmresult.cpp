@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -300,7 +301,18 @@ void frmResult::buildChartTab()
 void frmResult::buildSummaryTab()
 {
     fraSummary = frame(this, "fraSummary");
-    auto *outer = new QGridLayout(fraSummary);
+    // The summary needs more room than a small window's tab has: it scrolls there instead of
+    // squeezing its frames over one another.
+    auto *scroll = new QScrollArea(fraSummary);
+    scroll->setObjectName(QStringLiteral("fraSummaryScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto *page = new QWidget;
+    scroll->setWidget(page);
+    auto *pageLayout = new QVBoxLayout(fraSummary);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    pageLayout->addWidget(scroll);
+    auto *outer = new QGridLayout(page);
     outer->setContentsMargins(6, 6, 6, 6);
     outer->setHorizontalSpacing(10);
     outer->setVerticalSpacing(6);
@@ -311,8 +323,7 @@ void frmResult::buildSummaryTab()
 
     // The plan.
     QGridLayout *g = nullptr;
-    fraPlanDetails =
-        titledFrame(fraSummary, "fraPlanDetails", QStringLiteral("Select your plan"), &g);
+    fraPlanDetails = titledFrame(page, "fraPlanDetails", QStringLiteral("Select your plan"), &g);
     cmbPlans = new QComboBox(fraPlanDetails);
     cmbPlans->setObjectName(QStringLiteral("cmbPlans"));
     cmbPlans->setMinimumWidth(280);
@@ -385,7 +396,7 @@ void frmResult::buildSummaryTab()
     };
 
     // Metered usage.
-    fraCharged = titledFrame(fraSummary, "fraCharged", QStringLiteral("Usage"), &g);
+    fraCharged = titledFrame(page, "fraCharged", QStringLiteral("Usage"), &g);
     lblUsedBandWidth = valueLabel(fraCharged, "lblUsedBandWidth");
     lblUsedAverage = valueLabel(fraCharged, "lblUsedAverage");
     lblUsedLastDay = valueLabel(fraCharged, "lblUsedLastDay");
@@ -406,7 +417,7 @@ void frmResult::buildSummaryTab()
     outer->addWidget(fraCharged, 1, 0);
 
     // Balance, and in its place the excess.
-    fraAvailable = titledFrame(fraSummary, "fraAvailable", QStringLiteral("Balance"), &g);
+    fraAvailable = titledFrame(page, "fraAvailable", QStringLiteral("Balance"), &g);
     lblAvailableBandWidth = valueLabel(fraAvailable, "lblAvailableBandWidth");
     lblAvailableDays = valueLabel(fraAvailable, "lblAvailableDays");
     lblAvailableAverage = valueLabel(fraAvailable, "lblAvailableAverage");
@@ -424,7 +435,7 @@ void frmResult::buildSummaryTab()
     g->setRowStretch(5, 1);
     outer->addWidget(fraAvailable, 1, 1);
 
-    fraExcess = titledFrame(fraSummary, "fraExcess", QStringLiteral("Excess"), &g);
+    fraExcess = titledFrame(page, "fraExcess", QStringLiteral("Excess"), &g);
     lblExcessBandwidth = valueLabel(fraExcess, "lblExcessBandwidth");
     lblExcessRatePerMB = valueLabel(fraExcess, "lblExcessRatePerMB");
     lblExcessAmount = valueLabel(fraExcess, "lblExcessAmount");
@@ -439,7 +450,7 @@ void frmResult::buildSummaryTab()
     fraExcess->hide();
 
     // Percentage and bars.
-    fraBars = titledFrame(fraSummary, "fraBars", QStringLiteral("Percentage of quota used"), &g);
+    fraBars = titledFrame(page, "fraBars", QStringLiteral("Percentage of quota used"), &g);
     txtPercentage = new QLineEdit(fraBars);
     txtPercentage->setObjectName(QStringLiteral("txtPercentage"));
     txtPercentage->setReadOnly(true);
@@ -471,7 +482,7 @@ void frmResult::buildSummaryTab()
     outer->addWidget(fraBars, 2, 0, 1, 2);
 
     // The bill.
-    fraBill = titledFrame(fraSummary, "fraBill", QStringLiteral("Bill"), &g);
+    fraBill = titledFrame(page, "fraBill", QStringLiteral("Bill"), &g);
     lblBillPlanCharge = valueLabel(fraBill, "lblBillPlanCharge");
     lblBillExcessCharge = valueLabel(fraBill, "lblBillExcessCharge");
     lblBillTotal = valueLabel(fraBill, "lblBillTotal");
@@ -496,8 +507,7 @@ void frmResult::buildSummaryTab()
     outer->addWidget(fraBill, 3, 0);
 
     auto *note = todayCaption(
-        fraSummary,
-        QStringLiteral("* - These fields are displayed when last recorded day is today."));
+        page, QStringLiteral("* - These fields are displayed when last recorded day is today."));
     note->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     outer->addWidget(note, 3, 1);
     outer->setRowStretch(4, 1);
@@ -573,11 +583,15 @@ void frmResult::layoutControls()
     place(ctlTabs1, px(150), px(60), W - px(300), tabsHeight);
     {
         const QSize close = cmdClose->sizeHint();
-        place(cmdClose, W - close.width() - px(400), 4, close.width(), close.height());
+        const int closeLeft = W - close.width() - px(400);
+        place(cmdClose, closeLeft, 4, close.width(), close.height());
         const QSize night = chkNightUnlimited->sizeHint();
         place(chkNightUnlimited, px(150), 6, night.width(), night.height());
+        // In a narrow window the long caption is cut short rather than run under Close.
         const QSize mixed = chkExclude[1]->sizeHint();
-        place(chkExclude[1], px(150) + night.width() + 16, 6, mixed.width(), mixed.height());
+        const int mixedLeft = px(150) + night.width() + 16;
+        place(chkExclude[1], mixedLeft, 6, std::min(mixed.width(), closeLeft - 8 - mixedLeft),
+              mixed.height());
     }
     place(fraNightUnlimited, px(150), footerTop + px(420), W - px(300),
           fraNightUnlimited->sizeHint().height());
