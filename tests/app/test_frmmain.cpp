@@ -176,6 +176,16 @@ TEST_F(MainWindowTest, QuestionMarkExplainsTheCache)
     EXPECT_EQ(m.title, QString());
     EXPECT_TRUE(m.text.startsWith(u"Enabling cache will save the usage records"_s));
     EXPECT_TRUE(m.text.endsWith(u"only newer records are retrieved when checking usage"_s));
+
+    // From the keyboard: Tab from "Enable Cache" stops on the "?", Enter opens it.
+    test::recorder().clear();
+    QApplication::setActiveWindow(w.get());
+    child<QCheckBox>(*w, u"chkEnableCache"_s)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), child<QLabel>(*w, u"Label12"_s));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(test::recorder().messages().size(), 1);
+    EXPECT_TRUE(test::recorder().last().text.startsWith(u"Enabling cache"_s));
 }
 
 // Every way the check command can stop before it starts a check: the message, its title and
@@ -231,6 +241,20 @@ TEST_F(MainWindowTest, CheckCommandStopsWithItsMessages)
         EXPECT_EQ(QApplication::focusWidget(), child<QWidget>(*w, QString::fromLatin1(c.focus)));
         EXPECT_EQ(child<ctlTabs>(*w, u"ctlPasswordVersion"_s)->SelectedTab(), 1);
         EXPECT_FALSE(w->findChild<QTimer *>(u"Timer1"_s)->isActive());
+    }
+}
+
+// Enter in a box of the login form runs the check, as a click on its default button would; the
+// main window is no dialog, so the button's default role alone does not do it.
+TEST_F(MainWindowTest, EnterInALoginBoxRunsTheCheck)
+{
+    for (const char *box : {"txtUserName", "txtPassword", "txtPhoneNumber"}) {
+        SCOPED_TRACE(box);
+        auto w = open();
+        test::recorder().clear();
+        QTest::keyClick(child<QLineEdit>(*w, QString::fromLatin1(box)), Qt::Key_Return);
+        ASSERT_EQ(test::recorder().messages().size(), 1);
+        EXPECT_EQ(test::recorder().last().title, u"Select selfcare site"_s);
     }
 }
 

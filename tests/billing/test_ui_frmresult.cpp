@@ -633,3 +633,92 @@ TEST_F(ResultWindow, CopyChartPutsAPictureOnTheClipboard)
     QTest::mouseClick(child<QWidget>(*window, "cmdCopyChart"), Qt::LeftButton);
     EXPECT_FALSE(QApplication::clipboard()->image().isNull());
 }
+
+// Tab moves through the options below the tabs in the order they stand: the first row left to
+// right, then the second row, then Close.
+TEST_F(ResultWindow, TabKeyWalksTheOptionsBelowTheTabsInReadingOrder)
+{
+    host.planType = LimitedBandwidthNightUnlimited;
+    auto window = open();
+    window->setUpOptions();
+    QWidget *const order[] = {window->chkNightUnlimited, window->chkExclude[1],
+                              window->chkExclude[0], window->chkExclude[2],
+                              child<QWidget>(*window, "cmdClose")};
+    QList<QWidget *> walked;
+    QWidget *w = order[0];
+    do {
+        for (QWidget *option : order) {
+            if (w == option)
+                walked.append(w);
+        }
+        w = w->nextInFocusChain();
+    } while (w != order[0]);
+    EXPECT_EQ(walked, QList<QWidget *>(std::begin(order), std::end(order)));
+}
+
+// The colour labels and swatches work from the keyboard too: Space or Enter as the left button,
+// the context-menu key as the right one.
+TEST_F(ResultWindow, ColourLabelsAnswerTheKeyboard)
+{
+    auto window = open();
+    window->setUpOptions();
+    colors.answer = 0x00112233;
+    QTest::keyClick(window->lblSetColor[2], Qt::Key_Space);
+    EXPECT_EQ(host.fields.mlngColorNonFree, 0x00112233u);
+    colors.answer = 0x00445566;
+    QTest::keyClick(window->lblSetColor[2], Qt::Key_Menu);
+    EXPECT_EQ(host.fields.mlngColorBackNonFree, 0x00445566u);
+    EXPECT_EQ(host.writes, 2);
+
+    colors.answer = 0x00778899;
+    QTest::keyClick(window->picBuiltInChartColor, Qt::Key_Return);
+    EXPECT_EQ(host.fields.mlngInbuiltChartColor, 0x00778899u);
+    EXPECT_TRUE(window->picBuiltInChartColor->focusPolicy() & Qt::TabFocus);
+}
+
+// Enter away from the buttons answers with Close, the window's default button; it never
+// starts a save or an export.
+TEST_F(ResultWindow, EnterAwayFromTheButtonsClosesAndSavesNothing)
+{
+    int prompts = 0;
+    frmResult::setSaveFilePrompt([&](QWidget *, const QString &, const QString &) {
+        ++prompts;
+        return QString();
+    });
+    auto window = open();
+    window->setUpOptions();
+    for (const char *name : {"ctlTabs1", "chkNightUnlimited"}) {
+        SCOPED_TRACE(name);
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        QWidget *w = child<QWidget>(*window, name);
+        w->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(w, Qt::Key_Return);
+        EXPECT_EQ(prompts, 0);
+        EXPECT_FALSE(window->isVisible());
+    }
+}
+
+// A small window keeps its controls apart: the summary scrolls instead of squeezing its frames,
+// and the long exclusion caption stops short of Close.
+TEST_F(ResultWindow, SmallWindowKeepsItsControlsApart)
+{
+    auto window = open();
+    window->setUpOptions();
+    window->resize(560, 420);
+    window->show();
+    child<ctlTabs>(*window, "ctlTabs1")->setSelectedTab(3);
+    QCoreApplication::processEvents();
+    const auto inWindow = [&](const char *name) {
+        QWidget *w = child<QWidget>(*window, name);
+        return QRect(w->mapTo(window.get(), QPoint(0, 0)), w->size());
+    };
+    // A frame smaller than its layout needs draws its lines over one another.
+    for (const char *name : {"fraPlanDetails", "fraCharged", "fraBars", "fraBill"}) {
+        QWidget *f = child<QWidget>(*window, name);
+        EXPECT_GE(f->height(), f->minimumSizeHint().height()) << name;
+        EXPECT_GE(f->width(), f->minimumSizeHint().width()) << name;
+    }
+    EXPECT_FALSE(inWindow("chkExclude1").intersects(inWindow("cmdClose")));
+    window->hide();
+}

@@ -3,8 +3,11 @@
 #include "olecolor.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPalette>
+#include <QStyleOptionFocusRect>
 
 namespace bw {
 
@@ -20,6 +23,7 @@ ColorLabel::ColorLabel(const QString &text, QWidget *parent)
     setAlignment(Qt::AlignCenter);
     setFrameShape(QFrame::Panel);
     setFrameShadow(QFrame::Sunken);
+    setFocusPolicy(Qt::StrongFocus);
     applyColors();
 }
 
@@ -58,6 +62,35 @@ void ColorLabel::mouseReleaseEvent(QMouseEvent *event)
     QLabel::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         Q_EMIT clicked();
+}
+
+void ColorLabel::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
+        Q_EMIT MouseDown(Qt::LeftButton);
+        Q_EMIT clicked();
+    } else if (key == Qt::Key_Menu ||
+               (key == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
+        Q_EMIT MouseDown(Qt::RightButton);
+    } else {
+        QLabel::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void ColorLabel::paintEvent(QPaintEvent *event)
+{
+    QLabel::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QPainter painter(this);
+    QStyleOptionFocusRect option;
+    option.initFrom(this);
+    option.rect = contentsRect().adjusted(1, 1, -1, -1);
+    option.backgroundColor = palette().color(QPalette::Window);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
 }
 
 void ColorLabel::changeEvent(QEvent *event)

@@ -6,7 +6,8 @@ namespace bw {
 
 // A label whose text and background colours are colour numbers (0x00BBGGRR, or a system colour
 // with the top bit set): the row colour labels and the chart colour swatches of the result
-// window. It reports presses with their button.
+// window. It reports presses with their button; from the keyboard, Space or Enter stand for the
+// left button and the context-menu key (or Shift+F10) for the right one.
 class ColorLabel final : public QLabel
 {
     Q_OBJECT
@@ -26,6 +27,8 @@ Q_SIGNALS:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:

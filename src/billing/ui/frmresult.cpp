@@ -6,6 +6,7 @@
 #include "colorparts.h"
 #include "colorprompt.h"
 #include "ctltabs.h"
+#include "linklabel.h"
 #include "messages.h"
 #include "neb.h"
 #include "numberformat.h"
@@ -27,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -299,7 +301,18 @@ void frmResult::buildChartTab()
 void frmResult::buildSummaryTab()
 {
     fraSummary = frame(this, "fraSummary");
-    auto *outer = new QGridLayout(fraSummary);
+    // The summary needs more room than a small window's tab has: it scrolls there instead of
+    // squeezing its frames over one another.
+    auto *scroll = new QScrollArea(fraSummary);
+    scroll->setObjectName(QStringLiteral("fraSummaryScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto *page = new QWidget;
+    scroll->setWidget(page);
+    auto *pageLayout = new QVBoxLayout(fraSummary);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    pageLayout->addWidget(scroll);
+    auto *outer = new QGridLayout(page);
     outer->setContentsMargins(6, 6, 6, 6);
     outer->setHorizontalSpacing(10);
     outer->setVerticalSpacing(6);
@@ -310,8 +323,7 @@ void frmResult::buildSummaryTab()
 
     // The plan.
     QGridLayout *g = nullptr;
-    fraPlanDetails =
-        titledFrame(fraSummary, "fraPlanDetails", QStringLiteral("Select your plan"), &g);
+    fraPlanDetails = titledFrame(page, "fraPlanDetails", QStringLiteral("Select your plan"), &g);
     cmbPlans = new QComboBox(fraPlanDetails);
     cmbPlans->setObjectName(QStringLiteral("cmbPlans"));
     cmbPlans->setMinimumWidth(280);
@@ -321,6 +333,7 @@ void frmResult::buildSummaryTab()
     lblPlans = new QLabel(QStringLiteral("<a href=\"#\">Telvanta plans</a>"), fraPlanDetails);
     lblPlans->setObjectName(QStringLiteral("lblPlans"));
     lblPlans->setCursor(Qt::PointingHandCursor);
+    makeLinkKeyboardAccessible(lblPlans);
     connect(lblPlans, &QLabel::linkActivated, this, &frmResult::lblPlans_Click);
     g->addWidget(lblPlans, 1, 3);
     auto *hint = caption(fraPlanDetails,
@@ -364,8 +377,13 @@ void frmResult::buildSummaryTab()
     g->addWidget(nebBandWidthLimit, 4, 1);
     g->addWidget(lblMB, 4, 2);
     g->addWidget(caption(fraPlanDetails, QStringLiteral("Rs per MB (beyond limit) :")), 5, 0);
-    g->addWidget(nebRsPerMB, 5, 1);
-    g->addWidget(lblRsPerMB, 5, 2);
+    // The rate stands under the other plan values; the custom row's box goes in front of it.
+    auto *rate = new QHBoxLayout;
+    rate->setSpacing(8);
+    rate->addWidget(nebRsPerMB);
+    rate->addWidget(lblRsPerMB);
+    rate->addStretch(1);
+    g->addLayout(rate, 5, 1, 1, 2);
     lblMB->hide();
     g->setColumnStretch(4, 1);
     outer->addWidget(fraPlanDetails, 0, 0, 1, 2);
@@ -378,7 +396,7 @@ void frmResult::buildSummaryTab()
     };
 
     // Metered usage.
-    fraCharged = titledFrame(fraSummary, "fraCharged", QStringLiteral("Usage"), &g);
+    fraCharged = titledFrame(page, "fraCharged", QStringLiteral("Usage"), &g);
     lblUsedBandWidth = valueLabel(fraCharged, "lblUsedBandWidth");
     lblUsedAverage = valueLabel(fraCharged, "lblUsedAverage");
     lblUsedLastDay = valueLabel(fraCharged, "lblUsedLastDay");
@@ -399,7 +417,7 @@ void frmResult::buildSummaryTab()
     outer->addWidget(fraCharged, 1, 0);
 
     // Balance, and in its place the excess.
-    fraAvailable = titledFrame(fraSummary, "fraAvailable", QStringLiteral("Balance"), &g);
+    fraAvailable = titledFrame(page, "fraAvailable", QStringLiteral("Balance"), &g);
     lblAvailableBandWidth = valueLabel(fraAvailable, "lblAvailableBandWidth");
     lblAvailableDays = valueLabel(fraAvailable, "lblAvailableDays");
     lblAvailableAverage = valueLabel(fraAvailable, "lblAvailableAverage");
@@ -417,7 +435,7 @@ void frmResult::buildSummaryTab()
     g->setRowStretch(5, 1);
     outer->addWidget(fraAvailable, 1, 1);
 
-    fraExcess = titledFrame(fraSummary, "fraExcess", QStringLiteral("Excess"), &g);
+    fraExcess = titledFrame(page, "fraExcess", QStringLiteral("Excess"), &g);
     lblExcessBandwidth = valueLabel(fraExcess, "lblExcessBandwidth");
     lblExcessRatePerMB = valueLabel(fraExcess, "lblExcessRatePerMB");
     lblExcessAmount = valueLabel(fraExcess, "lblExcessAmount");
@@ -432,7 +450,7 @@ void frmResult::buildSummaryTab()
     fraExcess->hide();
 
     // Percentage and bars.
-    fraBars = titledFrame(fraSummary, "fraBars", QStringLiteral("Percentage of quota used"), &g);
+    fraBars = titledFrame(page, "fraBars", QStringLiteral("Percentage of quota used"), &g);
     txtPercentage = new QLineEdit(fraBars);
     txtPercentage->setObjectName(QStringLiteral("txtPercentage"));
     txtPercentage->setReadOnly(true);
@@ -464,7 +482,7 @@ void frmResult::buildSummaryTab()
     outer->addWidget(fraBars, 2, 0, 1, 2);
 
     // The bill.
-    fraBill = titledFrame(fraSummary, "fraBill", QStringLiteral("Bill"), &g);
+    fraBill = titledFrame(page, "fraBill", QStringLiteral("Bill"), &g);
     lblBillPlanCharge = valueLabel(fraBill, "lblBillPlanCharge");
     lblBillExcessCharge = valueLabel(fraBill, "lblBillExcessCharge");
     lblBillTotal = valueLabel(fraBill, "lblBillTotal");
@@ -489,8 +507,7 @@ void frmResult::buildSummaryTab()
     outer->addWidget(fraBill, 3, 0);
 
     auto *note = todayCaption(
-        fraSummary,
-        QStringLiteral("* - These fields are displayed when last recorded day is today."));
+        page, QStringLiteral("* - These fields are displayed when last recorded day is today."));
     note->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     outer->addWidget(note, 3, 1);
     outer->setRowStretch(4, 1);
@@ -509,6 +526,9 @@ void frmResult::buildFooter()
     cmdClose = new QPushButton(QStringLiteral("&Close"), fraFooter);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::accept);
+    // Enter away from the buttons closes the window; without a default of its own the dialog
+    // would make the first button (Save) answer it.
+    cmdClose->setDefault(true);
 
     fraNightUnlimited = frame(this, "fraNightUnlimited");
     const std::array<QString, 3> texts = {
@@ -528,6 +548,11 @@ void frmResult::buildFooter()
     night->addWidget(chkExclude[2]);
     night->addStretch(1);
     connect(chkNightUnlimited, &QCheckBox::toggled, this, &frmResult::chkNightUnlimited_Click);
+    // Tab follows the rows as they read: the footer's row, the free-time row below it, Close.
+    QWidget::setTabOrder(chkNightUnlimited, chkExclude[1]);
+    QWidget::setTabOrder(chkExclude[1], chkExclude[0]);
+    QWidget::setTabOrder(chkExclude[0], chkExclude[2]);
+    QWidget::setTabOrder(chkExclude[2], cmdClose);
 }
 
 double frmResult::twipsPerPixel() const
@@ -558,11 +583,15 @@ void frmResult::layoutControls()
     place(ctlTabs1, px(150), px(60), W - px(300), tabsHeight);
     {
         const QSize close = cmdClose->sizeHint();
-        place(cmdClose, W - close.width() - px(400), 4, close.width(), close.height());
+        const int closeLeft = W - close.width() - px(400);
+        place(cmdClose, closeLeft, 4, close.width(), close.height());
         const QSize night = chkNightUnlimited->sizeHint();
         place(chkNightUnlimited, px(150), 6, night.width(), night.height());
+        // In a narrow window the long caption is cut short rather than run under Close.
         const QSize mixed = chkExclude[1]->sizeHint();
-        place(chkExclude[1], px(150) + night.width() + 16, 6, mixed.width(), mixed.height());
+        const int mixedLeft = px(150) + night.width() + 16;
+        place(chkExclude[1], mixedLeft, 6, std::min(mixed.width(), closeLeft - 8 - mixedLeft),
+              mixed.height());
     }
     place(fraNightUnlimited, px(150), footerTop + px(420), W - px(300),
           fraNightUnlimited->sizeHint().height());

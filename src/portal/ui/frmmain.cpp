@@ -4,6 +4,7 @@
 #include "ctltabs.h"
 #include "downloader.h"
 #include "frmresult.h"
+#include "linklabel.h"
 #include "mainwindowtext.h"
 #include "messages.h"
 #include "portalwalk.h"
@@ -67,6 +68,7 @@ QLabel *linkLabel(const QString &text, const QString &name, QWidget *parent)
     label->setText(u"<a href=\"#\">"_s + text.toHtmlEscaped() + u"</a>"_s);
     label->setTextFormat(Qt::RichText);
     label->setCursor(Qt::PointingHandCursor);
+    makeLinkKeyboardAccessible(label);
     return label;
 }
 
@@ -141,7 +143,7 @@ void frmMain::buildControls()
 
     // Outside the tabs: visible on the login side only (TabClick), beside the tab captions.
     chkEnableCache = named(new QCheckBox(u"Enable Cache"_s, this), u"chkEnableCache"_s);
-    Label12 = named(new QLabel(u"<a href=\"#\">?</a>"_s, this), u"Label12"_s);
+    Label12 = linkLabel(u"?"_s, u"Label12"_s, this);
     Label12->setCursor(Qt::WhatsThisCursor);
     Label12->setToolTip(u"What is the cache?"_s);
     connect(Label12, &QLabel::linkActivated, this, [this] { Label12_Click(); });
@@ -244,6 +246,9 @@ void frmMain::buildLoginInfo()
     cmdClose = named(new QPushButton(u"&Close"_s, fraLoginInfo), u"cmdClose"_s);
     connect(cmdCalculate, &QPushButton::clicked, this, &frmMain::cmdCalculate_Click);
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    // A default button answers Enter only inside a dialog; the login boxes pass it on here.
+    for (QLineEdit *box : {txtUserName, txtPassword, txtPhoneNumber})
+        connect(box, &QLineEdit::returnPressed, cmdCalculate, &QPushButton::click);
     buttons->addWidget(cmdCalculate);
     buttons->addWidget(cmdClose);
     buttons->addStretch();
