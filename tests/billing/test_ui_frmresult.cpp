@@ -238,6 +238,37 @@ TEST_F(ResultWindow, CustomRowWithALimitOfZeroBillsOneMegabyte)
     EXPECT_EQ(text(*window, "lblBandWidthLimit"), QStringLiteral("1 MB"));
 }
 
+TEST_F(ResultWindow, TypingANewCustomLimitKeepsTheDigitsTyped)
+{
+    auto window = open();
+    window->lngTotalKB = 2048;
+    window->lngChargedKB = 2048;
+    window->dtLastSessionStart = dayCountOfDate(QDate(2009, 3, 20));
+    child<QComboBox>(*window, "cmbPlans")->setCurrentIndex(29);
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    neb *limit = child<neb>(*window, "nebBandWidthLimit");
+    QLineEdit *edit = limit->findChild<QLineEdit *>(QStringLiteral("txtNeb"));
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return limit->hasFocus(); }));
+
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    EXPECT_EQ(text(*window, "lblBandWidthLimit"), QStringLiteral("1 MB")); // billed meanwhile
+    QTest::keyClicks(edit, QStringLiteral("2048"));
+    EXPECT_EQ(limit->Value(), 2048);
+    EXPECT_EQ(text(*window, "lblBandWidthLimit"), QStringLiteral("2048 MB"));
+
+    // Leaving the box empty puts the 1 MB it bills with into it.
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    child<QComboBox>(*window, "cmbPlans")->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !limit->hasFocus(); }));
+    EXPECT_EQ(limit->Value(), 1);
+    EXPECT_EQ(text(*window, "lblBandWidthLimit"), QStringLiteral("1 MB"));
+}
+
 TEST_F(ResultWindow, OptionBoxesDoNothingWhileTheMainWindowSetsThemUp)
 {
     host.fields.mblnExcludeFree = true;

@@ -369,6 +369,13 @@ void frmResult::buildSummaryTab()
         box->hide();
         connect(box, &neb::Change, this, &frmResult::CreateSummary);
     }
+    if (auto *limitEdit = nebBandWidthLimit->findChild<QLineEdit *>(QStringLiteral("txtNeb"))) {
+        connect(limitEdit, &QLineEdit::editingFinished, this, [this] {
+            m_limitEditFinished = true;
+            CreateSummary();
+            m_limitEditFinished = false;
+        });
+    }
     g->addWidget(caption(fraPlanDetails, QStringLiteral("Plan Charge :")), 3, 0);
     g->addWidget(lblPlanCharge, 3, 1);
     g->addWidget(nebPlanCharge, 3, 1);
@@ -774,9 +781,21 @@ void frmResult::CreateSummary()
     m_summary = result.display;
     applySummary();
     if (result.limitReplaced) {
-        // A limit of 0 MB bills as 1 MB; the box's change computes the summary again.
+        // A limit of 0 MB bills as 1 MB.
         PlanTable_.setNumber(slot, 2, 1);
-        nebBandWidthLimit->setValue(1);
+        if (nebBandWidthLimit->hasFocus() && !m_limitEditFinished) {
+            // The user emptied the box to type a new limit: bill with 1 MB meanwhile, but leave
+            // the 1 out of the box until editing ends, or the digits typed next would follow it
+            // ("12048" for 2048).
+            if (const std::optional<PlanRecord> oneMegabyte = PlanTable_.record(slot)) {
+                in.plan = *oneMegabyte;
+                m_summary = bw::CreateSummary(in, m_summary).display;
+                applySummary();
+            }
+        } else {
+            // The box's change computes the summary again.
+            nebBandWidthLimit->setValue(1);
+        }
     }
 }
 

@@ -121,6 +121,8 @@ protected:
     void done(int result) override;
 
 private:
+    // Set while the limit box's editing-finished handler computes the summary.
+    bool m_limitEditFinished = false;
     void buildReportTab();
     void buildChartTab();
     void buildSummaryTab();
