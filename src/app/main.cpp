@@ -22,7 +22,8 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("bandwatch"));
     QApplication::setApplicationVersion(QStringLiteral(BANDWATCH_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("org.bandwatch.Bandwatch"));
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.bandwatch.Bandwatch")));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.bandwatch.Bandwatch"),
+                                                 QIcon(QStringLiteral(":/icons/bandwatch.svg"))));
 
     bw::MessageBoxSink messageBoxes;
     bw::setMessageSink(&messageBoxes);
