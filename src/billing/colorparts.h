@@ -10,7 +10,7 @@ namespace bw {
 // byte bleeding into the green. The result is 0x00BBGGRR.
 quint32 ChangeColor(qint16 r, qint16 g, qint16 b);
 
-// Part 1 (red), 2 (green) or 3 (blue) of a colour 0..0xFFFFFF; -1 for any other part or a
+// Component 1 (red), 2 (green) or 3 (blue) of a colour 0..0xFFFFFF; -1 for any other part or a
 // colour outside that range (a system colour, a negative value).
 qint16 GetRGB(qint64 color, qint16 part);
 
