@@ -360,21 +360,9 @@ void appendStyleSheet(QString &out, const ReportInput &in)
 ReportInput ReportInput::from(const MainDisplayFields &fields, const QString &rows, qint32 planType)
 {
     ReportInput in;
+    static_cast<MainDisplayFields &>(in) = fields;
     in.mstrRows = rows;
-    in.mstrMonthKey = fields.mstrMonthKey;
     in.glngPlanType = planType;
-    in.mblnExcludeFree = fields.mblnExcludeFree;
-    in.mblnExcludeNonFree = fields.mblnExcludeNonFree;
-    in.mblnExcludeMixed = fields.mblnExcludeMixed;
-    in.mlngColorFree = fields.mlngColorFree;
-    in.mlngColorBackFree = fields.mlngColorBackFree;
-    in.mlngColorMixed = fields.mlngColorMixed;
-    in.mlngColorBackMixed = fields.mlngColorBackMixed;
-    in.mlngColorNonFree = fields.mlngColorNonFree;
-    in.mlngColorBackNonFree = fields.mlngColorBackNonFree;
-    in.mlngChartColorFree = fields.mlngChartColorFree;
-    in.mlngChartColorNonFree = fields.mlngChartColorNonFree;
-    in.mlngInbuiltChartColor = fields.mlngInbuiltChartColor;
     return in;
 }
 

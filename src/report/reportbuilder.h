@@ -12,27 +12,14 @@
 
 namespace bw {
 
-// What a report is built from: the row text and the main window's display fields that the
-// report reads.
-struct ReportInput
+// What a report is built from: the row text, the plan type and the main window's display fields
+// (the builder reads the exclusion flags, the row colours and the month key; the rest rides
+// along so that one struct carries the options of a report).
+struct ReportInput : MainDisplayFields
 {
     QString mstrRows;
-    QString mstrMonthKey;
     // glngPlanType: 0 limited, 1 limited with night unlimited, 2 unlimited.
     qint32 glngPlanType = 0;
-    bool mblnExcludeFree = false;
-    bool mblnExcludeNonFree = false;
-    // Not read by the builder; kept so that one struct carries the options of a report.
-    bool mblnExcludeMixed = false;
-    quint32 mlngColorFree = 0;
-    quint32 mlngColorBackFree = 0;
-    quint32 mlngColorMixed = 0;
-    quint32 mlngColorBackMixed = 0;
-    quint32 mlngColorNonFree = 0;
-    quint32 mlngColorBackNonFree = 0;
-    quint32 mlngChartColorFree = 0;
-    quint32 mlngChartColorNonFree = 0;
-    quint32 mlngInbuiltChartColor = 0;
     // The scratch document is a copy of the whole row text; a caller that wrote it already
     // (GrabbingFinished) saves that copy on every rebuild.
     bool withScratchDocument = true;

@@ -470,23 +470,9 @@ void frmMain::blankResultBrowser()
 
 void frmMain::loadSettings()
 {
-    StoredSettings v;
-    v.txtUserName = txtUserName->text();
-    v.txtPassword = txtPassword->text();
-    v.txtPhoneNumber = txtPhoneNumber->text();
-    v.chkSavePassword = chkSavePassword->isChecked() ? 1 : 0;
-    v.display = m_display;
+    // Keys missing from the store keep the window's current values.
+    StoredSettings v = settingsFromWindow();
     v.mblnCachingEnabled = m_check.mblnCachingEnabled;
-    v.PlanType = cmbPlanType->currentIndex();
-    v.Selfcaresite = cmbSelfcaresite->currentIndex();
-    v.planTypeCount = cmbPlanType->count();
-    v.selfcaresiteCount = cmbSelfcaresite->count();
-    const double dpi = dotsPerInch();
-    v.Height = pixelsToTwips(height(), dpi);
-    v.Width = pixelsToTwips(width(), dpi);
-    v.Left = pixelsToTwips(x(), dpi);
-    v.Top = pixelsToTwips(y(), dpi);
-    v.SelectedTab = ctlTabs1->SelectedTab();
 
     const SettingsLoad load = bw::loadSettings(*m_settings, v);
 
@@ -500,6 +486,7 @@ void frmMain::loadSettings()
     cmbSelfcaresite->setCurrentIndex(v.Selfcaresite);
 
     // The stored place, brought back onto a screen when it would be out of reach.
+    const double dpi = dotsPerInch();
     QRect frame(twipsToPixels(v.Left, dpi), twipsToPixels(v.Top, dpi),
                 std::max(1, twipsToPixels(v.Width, dpi)),
                 std::max(1, twipsToPixels(v.Height, dpi)));
@@ -520,7 +507,7 @@ void frmMain::loadSettings()
         showError(load.error);
 }
 
-void frmMain::saveSettings()
+StoredSettings frmMain::settingsFromWindow() const
 {
     StoredSettings v;
     v.txtUserName = txtUserName->text();
@@ -528,17 +515,25 @@ void frmMain::saveSettings()
     v.txtPhoneNumber = txtPhoneNumber->text();
     v.chkSavePassword = chkSavePassword->isChecked() ? 1 : 0;
     v.display = m_display;
-    // The box as it is now, not the flag of the last check.
-    v.mblnCachingEnabled = chkEnableCache->isChecked();
     v.SelectedTab = ctlTabs1->SelectedTab();
     v.PlanType = cmbPlanType->currentIndex();
     v.Selfcaresite = cmbSelfcaresite->currentIndex();
+    v.planTypeCount = cmbPlanType->count();
+    v.selfcaresiteCount = cmbSelfcaresite->count();
     v.WindowState = isMaximized() ? 2 : 0;
     const double dpi = dotsPerInch();
     v.Height = pixelsToTwips(height(), dpi);
     v.Width = pixelsToTwips(width(), dpi);
     v.Left = pixelsToTwips(x(), dpi);
     v.Top = pixelsToTwips(y(), dpi);
+    return v;
+}
+
+void frmMain::saveSettings()
+{
+    StoredSettings v = settingsFromWindow();
+    // The box as it is now, not the flag of the last check.
+    v.mblnCachingEnabled = chkEnableCache->isChecked();
     bw::saveSettings(*m_settings, v, isMinimized());
 }
 

@@ -33,6 +33,7 @@ class Downloader;
 class frmResult;
 class PortalWalk;
 class WebEngineDocument;
+struct StoredSettings;
 
 // The start window: the login details and choices, the check command in portal and cache mode,
 // the browser the portal is walked in, and the hand-over of the rows to the report.
@@ -84,6 +85,8 @@ public:
     // Settings: applied when the window is constructed, saved when it closes.
     void loadSettings();
     void saveSettings();
+    // The window's entries, choices, tab and place as the settings store holds them.
+    StoredSettings settingsFromWindow() const;
 
 Q_SIGNALS:
     // The report has been built and the result window is about to be shown (for tests and the
