@@ -77,7 +77,7 @@ ReportJob buildReport(const QString &entryOrFile, const StoredState &state,
         display.mblnExcludeMixed = false;
     }
     job.input = ReportInput::from(display, job.cache.text, job.planType);
-    job.input.mstrMonthKey = job.source.monthKey;
+    job.input.withScratchDocument = false; // only the final document is written
     job.output = ReportBuilder().build(job.input);
     if (!job.output.complete())
         throw CliError(QStringLiteral("%1: the report cannot be built: %2")

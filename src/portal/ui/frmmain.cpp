@@ -680,8 +680,10 @@ void frmMain::WriteOutput()
     std::optional<WaitCursor> busy(std::in_place);
     frmResult &result = resultWindow();
     m_display.mstrMonthKey = m_check.mstrMonthKey;
-    const ReportOutput out =
-        ReportBuilder().build(ReportInput::from(m_display, m_check.mstrRows, m_glngPlanType));
+    ReportInput input = ReportInput::from(m_display, m_check.mstrRows, m_glngPlanType);
+    // GrabbingFinished wrote the scratch document once; a rebuild needs no second copy.
+    input.withScratchDocument = false;
+    const ReportOutput out = ReportBuilder().build(input);
     out.applyTo(result, m_display);
     if (!out.complete()) {
         // What was built before the bad row stays; the result window still opens.
