@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building, running and testing Bandwatch need.
+# The one package list: the README's commands and CI both use it.
 # Quiet and non-interactive; uses sudo when not run as root. Skips apt when all are present.
 set -euo pipefail
 
@@ -11,6 +12,15 @@ packages=(
     libcpp-httplib-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth fonts-dejavu-core fonts-liberation
+    qtkeychain-qt6-dev
+    # tests against a real session bus and Secret Service keyring
+    dbus gnome-keyring
+    # fuzz targets (libFuzzer)
+    clang libclang-rt-14-dev
+    # package checks
+    desktop-file-utils appstream
+    # screenshots with a tray and a notification daemon
+    trayer dunst x11-apps
 )
 
 missing=()
