@@ -1,8 +1,10 @@
 // bandwatch: shows the main window and runs the event loop. The browsers are created once the
 // window is on screen, so that starting the web engine does not hold the window back.
 #include "frmmain.h"
+#include "keychainsecretstore.h"
 #include "messageboxsink.h"
 #include "startuptiming.h"
+#include "terminationsignals.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -28,6 +30,10 @@ int main(int argc, char **argv)
     bw::MessageBoxSink messageBoxes;
     bw::setMessageSink(&messageBoxes);
 
+    // "Remember password" keeps the password in the desktop keyring when one answers.
+    bw::KeychainSecretStore keyring;
+    bw::setSecretStore(&keyring);
+
     bw::frmMain window;
     const QByteArray report = qgetenv("BANDWATCH_STARTUP_REPORT");
     if (!report.isEmpty())
@@ -35,7 +41,16 @@ int main(int argc, char **argv)
     window.createBrowsersWhenShown();
     window.show();
 
+    // A termination request ends the program as its Close button does: the settings are saved,
+    // and leaving the event loop destroys the window and with it its temporary folder. Every
+    // event loop is left, so that an open dialog does not hold the program.
+    const bw::TerminationSignals endRequests([&window](int) {
+        window.close();
+        QCoreApplication::exit(0);
+    });
+
     const int rc = QApplication::exec();
     bw::setMessageSink(nullptr);
+    bw::setSecretStore(nullptr);
     return rc;
 }
