@@ -6,6 +6,9 @@
 #include "settingsstore.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVirtualObject>
 #include <QElapsedTimer>
 #include <QSettings>
 #include <QSignalSpy>
@@ -147,6 +150,49 @@ TEST_F(Keyring, ANewUserIdTakesTheRememberedPasswordsPlace)
     EXPECT_EQ(read(u"second"_s).secret, u"two"_s);
     EXPECT_EQ(read(u"first"_s).status, SecretReply::NotFound);
     remove(u"second"_s);
+}
+
+// A Secret Service that takes every call and never answers: a keyring hung or waiting for an
+// unlock prompt nobody answers.
+class SilentSecretService final : public QDBusVirtualObject
+{
+public:
+    QString introspect(const QString &) const override { return {}; }
+    bool handleMessage(const QDBusMessage &, const QDBusConnection &) override
+    {
+        return true; // taken, never answered
+    }
+};
+
+// Such a keyring is given up after the store's time limit, and the settings file keeps the
+// password.
+TEST(HungKeyring, IsGivenUpAfterTheTimeLimit)
+{
+    if (mode() != "hung")
+        GTEST_SKIP() << "runs on a private session bus without a keyring only";
+    QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, u"hung"_s);
+    ASSERT_TRUE(bus.isConnected());
+    SilentSecretService service;
+    ASSERT_TRUE(bus.registerVirtualObject(u"/"_s, &service, QDBusConnection::SubPath));
+    ASSERT_TRUE(bus.registerService(u"org.freedesktop.secrets"_s));
+
+    KeychainSecretStore store(u"Bandwatch test"_s, 1500);
+    QElapsedTimer answeredAfter;
+    answeredAfter.start();
+    const SecretReply reply =
+        ask([&](SecretStore::Done done) { store.read(u"john"_s, nullptr, done); });
+    EXPECT_EQ(reply.status, SecretReply::Unavailable);
+    EXPECT_TRUE(reply.reason.contains(u"did not answer"_s)) << reply.reason.toStdString();
+    std::printf("hung keyring: given up after %lld ms\n",
+                static_cast<long long>(answeredAfter.elapsed()));
+
+    PasswordKeeper keeper(&store);
+    keeper.start(u"john"_s, QString(), true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return keeper.place() != PasswordPlace::Checking; }, 10000));
+    EXPECT_EQ(keeper.place(), PasswordPlace::SettingsFile);
+    EXPECT_EQ(keeper.save(u"john"_s, u"pw"_s, true), u"pw"_s);
+    bus.unregisterService(u"org.freedesktop.secrets"_s);
+    QDBusConnection::disconnectFromBus(u"hung"_s);
 }
 
 // No session bus at all: the keyring is unavailable at once, and the settings file keeps the
