@@ -34,20 +34,33 @@ int main(int argc, char **argv)
     bw::KeychainSecretStore keyring;
     bw::setSecretStore(&keyring);
 
+    // A termination request ends the program as its Close button does: the settings are saved,
+    // and leaving the event loop destroys the window and with it its temporary folder. Every
+    // event loop is left, so that an open dialog (even one of the start-up) does not hold the
+    // program. Handled from before the window exists, which makes its temporary folder.
+    bw::frmMain *mainWindow = nullptr;
+    bool endRequested = false;
+    const bw::TerminationSignals endRequests([&mainWindow, &endRequested](int) {
+        endRequested = true;
+        if (mainWindow)
+            mainWindow->close();
+        QCoreApplication::exit(0);
+    });
+
     bw::frmMain window;
+    mainWindow = &window;
+    if (endRequested) {
+        // Asked to end while the window was being made (a start-up message was open).
+        window.close();
+        bw::setMessageSink(nullptr);
+        bw::setSecretStore(nullptr);
+        return 0;
+    }
     const QByteArray report = qgetenv("BANDWATCH_STARTUP_REPORT");
     if (!report.isEmpty())
         window.installEventFilter(new bw::StartupTiming(sinceStart, report == "quit", &window));
     window.createBrowsersWhenShown();
     window.show();
-
-    // A termination request ends the program as its Close button does: the settings are saved,
-    // and leaving the event loop destroys the window and with it its temporary folder. Every
-    // event loop is left, so that an open dialog does not hold the program.
-    const bw::TerminationSignals endRequests([&window](int) {
-        window.close();
-        QCoreApplication::exit(0);
-    });
 
     const int rc = QApplication::exec();
     bw::setMessageSink(nullptr);

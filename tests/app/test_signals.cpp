@@ -1,9 +1,11 @@
 // The bandwatch program as a process: a termination request (SIGTERM from the system, SIGINT
 // from a terminal, SIGHUP at logout) ends it as its Close button does.
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -29,11 +31,32 @@ struct ProgramRun
     // Starts the program in this run's own home and waits until its window is on screen.
     bool start()
     {
+        prepare();
+        launch();
+        if (!process.waitForStarted(10000))
+            return false;
+        QByteArray out;
+        while (!out.contains("main window shown")) {
+            if (!process.waitForReadyRead(60000))
+                return false;
+            out += process.readAllStandardOutput();
+        }
+        return true;
+    }
+
+    void prepare(const QString &badKey = {})
+    {
         QDir(home.path()).mkpath(QStringLiteral("tmp"));
         QDir(home.path()).mkpath(QStringLiteral("config/bandwatch"));
         QSettings store(settingsFile(), QSettings::IniFormat);
         store.setValue(QStringLiteral("ScreenSettings/txtUserName"), QStringLiteral("john"));
+        if (!badKey.isEmpty())
+            store.setValue(QStringLiteral("ScreenSettings/") + badKey, QStringLiteral("bad"));
         store.sync();
+    }
+
+    void launch()
+    {
 
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("HOME"), home.path());
@@ -46,15 +69,6 @@ struct ProgramRun
         process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::SeparateChannels);
         process.start(QStringLiteral(BW_PROGRAM), {});
-        if (!process.waitForStarted(10000))
-            return false;
-        QByteArray out;
-        while (!out.contains("main window shown")) {
-            if (!process.waitForReadyRead(60000))
-                return false;
-            out += process.readAllStandardOutput();
-        }
-        return true;
     }
 };
 
@@ -87,6 +101,33 @@ TEST(TerminationSignals, EndTheProgramAsTheCloseButtonDoes)
         EXPECT_EQ(store.value(QStringLiteral("ScreenSettings/ctlTabs1.SelectedTab")).toString(),
                   QStringLiteral("1"));
     }
+}
+
+// A start-up message (here: about a bad setting) is open when the request comes: the message
+// goes, and the program ends as Close ends it.
+TEST(TerminationSignals, EndTheProgramWhileAStartUpMessageIsOpen)
+{
+    ProgramRun run;
+    run.prepare(QStringLiteral("mlngColorFree"));
+    run.launch();
+    ASSERT_TRUE(run.process.waitForStarted(10000));
+    // The window's temporary folder is made before the settings are loaded.
+    QElapsedTimer waited;
+    waited.start();
+    while (run.temporaryFolders().isEmpty() && waited.elapsed() < 60000)
+        QThread::msleep(20);
+    ASSERT_EQ(run.temporaryFolders().size(), 1);
+
+    ASSERT_EQ(::kill(run.process.processId(), SIGTERM), 0);
+    ASSERT_TRUE(run.process.waitForFinished(30000));
+    EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(run.process.exitCode(), 0) << run.process.readAllStandardError().toStdString();
+    EXPECT_TRUE(run.temporaryFolders().isEmpty());
+    QSettings store(run.settingsFile(), QSettings::IniFormat);
+    EXPECT_EQ(store.value(QStringLiteral("ScreenSettings/txtUserName")).toString(),
+              QStringLiteral("john"));
+    EXPECT_EQ(store.value(QStringLiteral("ScreenSettings/mlngColorFree")).toString(),
+              QStringLiteral("0"));
 }
 
 } // namespace
