@@ -69,9 +69,10 @@ struct SettingsLoad
 // the result; the other keys load as usual. The remembered password is deciphered.
 SettingsLoad loadSettings(QSettings &store, StoredSettings &values);
 
-// Saves the main window's keys in the order of closing. The password is written enciphered
-// when "Remember password" is ticked; otherwise both password keys are emptied. A minimised
-// window writes none of its state and measures, so the previous place stays.
+// Saves the main window's keys. The password is written enciphered when "Remember password" is
+// ticked and the password is not empty (the caller empties it when the keyring keeps it);
+// otherwise both password keys are emptied. A minimised window writes none of its state and
+// measures, so the previous place stays.
 void saveSettings(QSettings &store, const StoredSettings &values, bool minimised);
 
 // The password as it is stored: enciphered under the remembered-password key (empty stays
