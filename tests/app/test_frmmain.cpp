@@ -227,9 +227,9 @@ TEST_F(MainWindowTest, CheckCommandStopsWithItsMessages)
             writeCacheFile(QString::fromLatin1(c.cacheEntry), u"<TR></TR>"_s);
         auto w = open();
         QApplication::setActiveWindow(w.get());
+        child<ctlTabs>(*w, u"ctlTabs1"_s)->setSelectedTab(c.tab);
         if (c.deleted)
             QFile::remove(cacheFolder() + QString::fromLatin1(c.cacheEntry) + u".cache2"_s);
-        child<ctlTabs>(*w, u"ctlTabs1"_s)->setSelectedTab(c.tab);
         test::recorder().clear();
 
         w->cmdCalculate_Click();
@@ -241,6 +241,10 @@ TEST_F(MainWindowTest, CheckCommandStopsWithItsMessages)
         EXPECT_EQ(QApplication::focusWidget(), child<QWidget>(*w, QString::fromLatin1(c.focus)));
         EXPECT_EQ(child<ctlTabs>(*w, u"ctlPasswordVersion"_s)->SelectedTab(), 1);
         EXPECT_FALSE(w->findChild<QTimer *>(u"Timer1"_s)->isActive());
+        // The vanished file has left the list.
+        if (c.deleted) {
+            EXPECT_EQ(child<QComboBox>(*w, u"cmbCacheFiles"_s)->count(), 0);
+        }
     }
 }
 
@@ -289,8 +293,10 @@ TEST_F(MainWindowTest, PortalCheckStartsOnTheProcessingTab)
     EXPECT_EQ(child<QLabel>(*w, u"lblProgress"_s)->text(), u"Connecting to 127.0.0.1:9\u2026"_s);
     // Nothing listens there: the check ends with the message, and the window is ready again.
     EXPECT_TRUE(waitUntil([&] { return !test::recorder().isEmpty(); }));
+    // The browser keeps away from port 9 (a port of another service).
     EXPECT_TRUE(test::recorder().last().text.startsWith(
-        u"Bandwatch cannot reach the portal 127.0.0.1:9: the connection was refused"_s))
+        u"Bandwatch cannot reach the portal 127.0.0.1:9: the browser does not connect to that "
+        u"port"_s))
         << test::recorder().last().text.toStdString();
     EXPECT_EQ(child<ctlTabs>(*w, u"ctlPasswordVersion"_s)->SelectedTab(), 1);
     EXPECT_FALSE(child<QPushButton>(*w, u"cmdCancel"_s)->isEnabled());

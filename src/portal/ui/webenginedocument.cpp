@@ -92,6 +92,9 @@ QString loadFailureReason(const QWebEngineLoadingInfo &info)
     case -100:
     case -324:
         return u"the connection was closed before the page came"_s;
+    case -312:
+        return u"the browser does not connect to that port, which belongs to another kind of "
+               u"service"_s;
     case -3:
         return QString(); // a load replaced by another one
     default:
