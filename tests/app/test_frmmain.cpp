@@ -394,6 +394,49 @@ TEST_F(MainWindowTest, CacheModeReportsTheChosenFile)
     EXPECT_TRUE(test::recorder().isEmpty()) << test::recorder().texts().join(u'|').toStdString();
 }
 
+// Delete Month asks first and removes only the chosen file; a file whose extension is in
+// capitals is listed, shown and deleted like the others; a line's month reads as such.
+TEST_F(MainWindowTest, CacheTabDeletesTheChosenMonthAfterAsking)
+{
+    const QString row = u"<TR><TD>01-04-2009 10:00:00</TD><TD>01-04-2009 11:00:00</TD><TD>1</TD>"
+                        "<TD>2</TD><TD>3</TD><TD>3</TD></TR>"_s;
+    writeCacheFile(u"2009-03-unbilled-john"_s, row);
+    ASSERT_TRUE(SaveFileData(cacheFolder() + u"2009-04-unbilled@0471-john.CACHE2"_s, row, true));
+    auto w = open();
+    child<ctlTabs>(*w, u"ctlTabs1"_s)->setSelectedTab(2);
+    auto *list = child<QComboBox>(*w, u"cmbCacheFiles"_s);
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->currentText(), u"2009-04-unbilled@0471-john"_s);
+
+    bool shown = false;
+    QObject::connect(w.get(), &frmMain::reportReady, w.get(), [&] {
+        shown = true;
+        QTimer::singleShot(0, w.get(), [&] { w->resultWindow().reject(); });
+    });
+    QTest::mouseClick(child<QPushButton>(*w, u"cmdShowUsage"_s), Qt::LeftButton);
+    EXPECT_EQ(w->checkFields().mstrRows, row);
+    EXPECT_EQ(w->checkFields().mstrMonthKey, u"2009-04-unbilled 0471"_s);
+    ASSERT_TRUE(waitUntil([&] { return shown; }, 20000));
+    EXPECT_TRUE(test::recorder().isEmpty()) << test::recorder().texts().join(u'|').toStdString();
+
+    auto *remove = child<QPushButton>(*w, u"cmdDeleteCache"_s);
+    test::recorder().queueAnswer(MsgAnswer::No);
+    QTest::mouseClick(remove, Qt::LeftButton);
+    ASSERT_EQ(test::recorder().messages().size(), 1);
+    EXPECT_EQ(test::recorder().last().title, u"Delete cached month"_s);
+    EXPECT_EQ(test::recorder().last().buttons, MsgButtons::YesNo);
+    EXPECT_EQ(test::recorder().last().defaultButton, MsgAnswer::No);
+    EXPECT_TRUE(test::recorder().last().text.contains(u"2009-04-unbilled@0471-john"_s));
+    EXPECT_EQ(list->count(), 2);
+
+    test::recorder().queueAnswer(MsgAnswer::Yes);
+    QTest::mouseClick(remove, Qt::LeftButton);
+    EXPECT_EQ(QDir(cacheFolder()).entryList(QDir::Files),
+              QStringList{u"2009-03-unbilled-john.cache2"_s});
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->currentText(), u"2009-03-unbilled-john"_s);
+}
+
 // A row the report cannot read ends the build with the reason, in a box with only OK and no
 // title, with the pointer back to normal; the result window still opens.
 TEST_F(MainWindowTest, AReportThatCannotBeBuiltSaysWhyAndStillOpens)
