@@ -194,12 +194,7 @@ void PortalWalk::retryLogPage()
 {
     if (m_fields.mlngPageState != 5 || m_grabFinished)
         return;
-    m_reader.ReadLogPage(kPortalFrame, guarded([this](LogPageOutcome outcome) {
-                             if (outcome == LogPageOutcome::Finished)
-                                 m_grabFinished = true;
-                             Q_EMIT logPageDone(outcome);
-                         }),
-                         true);
+    grab(true);
 }
 
 void PortalWalk::signIn()
@@ -312,6 +307,11 @@ void PortalWalk::submitQuery()
 
 void PortalWalk::StartGrab()
 {
+    grab(false);
+}
+
+void PortalWalk::grab(bool retry)
+{
     m_reader.ReadLogPage(
         kPortalFrame, guarded([this](LogPageOutcome outcome) {
             if (outcome == LogPageOutcome::Finished)
@@ -324,7 +324,8 @@ void PortalWalk::StartGrab()
                     showMessage(m);
             }
             Q_EMIT logPageDone(outcome);
-        }));
+        }),
+        retry);
 }
 
 } // namespace bw

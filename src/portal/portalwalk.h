@@ -95,6 +95,8 @@ private:
     void openUsageView();
     void submitQuery();
     void StartGrab();
+    // Hands the content frame to the log reader (retry: see LogReader::ReadLogPage).
+    void grab(bool retry);
     void stepFailure();
     void fail(const Message &message);
     // Sets the phone list's value as phoneChoice says, then goes on with next.

@@ -149,8 +149,9 @@ TEST(CliMonths, ListsEachCacheWithItsRecords)
     ASSERT_EQ(lines.size(), 5);
     EXPECT_TRUE(lines[0].startsWith("ENTRY"));
     EXPECT_TRUE(lines[0].contains("LINE"));
-    EXPECT_EQ(lines[3].simplified().toStdString(), "2009-03-billed@0484%2D222-a-b 2009-03 billed 0484-222 a-b 1 "
-                                     "01-03-2009 09:15:20 01-03-2009 09:15:20");
+    EXPECT_EQ(lines[3].simplified().toStdString(),
+              "2009-03-billed@0484%2D222-a-b 2009-03 billed 0484-222 a-b 1 "
+              "01-03-2009 09:15:20 01-03-2009 09:15:20");
     EXPECT_EQ(lines[4].simplified(), "2009-03-unbilled-john 2009-03 unbilled john 6 "
                                      "01-03-2009 09:15:20 20-03-2009 23:00:00");
 
