@@ -229,9 +229,9 @@ TEST_F(MainWindowTest, CheckCommandStopsWithItsMessages)
             writeCacheFile(QString::fromLatin1(c.cacheEntry), u"<TR></TR>"_s);
         auto w = open();
         QApplication::setActiveWindow(w.get());
+        child<ctlTabs>(*w, u"ctlTabs1"_s)->setSelectedTab(c.tab);
         if (c.deleted)
             QFile::remove(cacheFolder() + QString::fromLatin1(c.cacheEntry) + u".cache2"_s);
-        child<ctlTabs>(*w, u"ctlTabs1"_s)->setSelectedTab(c.tab);
         test::recorder().clear();
 
         w->cmdCalculate_Click();
@@ -243,6 +243,10 @@ TEST_F(MainWindowTest, CheckCommandStopsWithItsMessages)
         EXPECT_EQ(QApplication::focusWidget(), child<QWidget>(*w, QString::fromLatin1(c.focus)));
         EXPECT_EQ(child<ctlTabs>(*w, u"ctlPasswordVersion"_s)->SelectedTab(), 1);
         EXPECT_FALSE(w->findChild<QTimer *>(u"Timer1"_s)->isActive());
+        // The vanished file has left the list.
+        if (c.deleted) {
+            EXPECT_EQ(child<QComboBox>(*w, u"cmbCacheFiles"_s)->count(), 0);
+        }
     }
 }
 
@@ -260,11 +264,16 @@ TEST_F(MainWindowTest, EnterInALoginBoxRunsTheCheck)
     }
 }
 
-TEST_F(MainWindowTest, SitePromptNamesTwoHostsAndEndsInABlank)
+TEST_F(MainWindowTest, SitePromptNamesTheHostsOfTheList)
 {
-    const QString text = selectSiteMessage();
-    EXPECT_TRUE(text.endsWith(u". "_s));
-    EXPECT_EQ(text.count(u'\''), 4);
+    EXPECT_EQ(selectSiteMessage({u"a.example"_s, u"b.example"_s}),
+              u"Please select your region's selfcare portal: 'a.example' or 'b.example'. "_s);
+    EXPECT_EQ(selectSiteMessage({u"a"_s, u"b"_s, u"c:81"_s}),
+              u"Please select your region's selfcare portal: 'a', 'b' or 'c:81'. "_s);
+    EXPECT_EQ(selectSiteMessage({u"127.0.0.1:9"_s}),
+              u"Please select your region's selfcare portal: '127.0.0.1:9'. "_s);
+    for (const QString &host : selfcareHosts())
+        EXPECT_TRUE(selectSiteMessage().contains(host));
 }
 
 TEST_F(MainWindowTest, PortalCheckStartsOnTheProcessingTab)
@@ -281,9 +290,18 @@ TEST_F(MainWindowTest, PortalCheckStartsOnTheProcessingTab)
     EXPECT_TRUE(child<QWidget>(*w, u"fraProcessing"_s)->isVisible());
     EXPECT_EQ(w->checkFields().mstrUserName, u"john"_s);
     EXPECT_EQ(w->checkFields().mlngPageState, 0);
-    EXPECT_TRUE(
-        waitUntil([&] { return w->portalBrowser().url() == QUrl(u"http://127.0.0.1:9/"_s); }));
     EXPECT_TRUE(w->portalBrowser().isVisible());
+    EXPECT_TRUE(child<QPushButton>(*w, u"cmdCancel"_s)->isEnabled());
+    EXPECT_EQ(child<QLabel>(*w, u"lblProgress"_s)->text(), u"Connecting to 127.0.0.1:9\u2026"_s);
+    // Nothing listens there: the check ends with the message, and the window is ready again.
+    EXPECT_TRUE(waitUntil([&] { return !test::recorder().isEmpty(); }));
+    // The browser keeps away from port 9 (a port of another service).
+    EXPECT_TRUE(test::recorder().last().text.startsWith(
+        u"Bandwatch cannot reach the portal 127.0.0.1:9: the browser does not connect to that "
+        u"port"_s))
+        << test::recorder().last().text.toStdString();
+    EXPECT_EQ(child<ctlTabs>(*w, u"ctlPasswordVersion"_s)->SelectedTab(), 1);
+    EXPECT_FALSE(child<QPushButton>(*w, u"cmdCancel"_s)->isEnabled());
     w.reset();
     test::recorder().clear();
 }
@@ -376,6 +394,49 @@ TEST_F(MainWindowTest, CacheModeReportsTheChosenFile)
     EXPECT_TRUE(
         waitUntil([&] { return child<ctlTabs>(*w, u"ctlPasswordVersion"_s)->SelectedTab() == 1; }));
     EXPECT_TRUE(test::recorder().isEmpty()) << test::recorder().texts().join(u'|').toStdString();
+}
+
+// Delete Month asks first and removes only the chosen file; a file whose extension is in
+// capitals is listed, shown and deleted like the others; a line's month reads as such.
+TEST_F(MainWindowTest, CacheTabDeletesTheChosenMonthAfterAsking)
+{
+    const QString row = u"<TR><TD>01-04-2009 10:00:00</TD><TD>01-04-2009 11:00:00</TD><TD>1</TD>"
+                        "<TD>2</TD><TD>3</TD><TD>3</TD></TR>"_s;
+    writeCacheFile(u"2009-03-unbilled-john"_s, row);
+    ASSERT_TRUE(SaveFileData(cacheFolder() + u"2009-04-unbilled@0471-john.CACHE2"_s, row, true));
+    auto w = open();
+    child<ctlTabs>(*w, u"ctlTabs1"_s)->setSelectedTab(2);
+    auto *list = child<QComboBox>(*w, u"cmbCacheFiles"_s);
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->currentText(), u"2009-04-unbilled@0471-john"_s);
+
+    bool shown = false;
+    QObject::connect(w.get(), &frmMain::reportReady, w.get(), [&] {
+        shown = true;
+        QTimer::singleShot(0, w.get(), [&] { w->resultWindow().reject(); });
+    });
+    QTest::mouseClick(child<QPushButton>(*w, u"cmdShowUsage"_s), Qt::LeftButton);
+    EXPECT_EQ(w->checkFields().mstrRows, row);
+    EXPECT_EQ(w->checkFields().mstrMonthKey, u"2009-04-unbilled 0471"_s);
+    ASSERT_TRUE(waitUntil([&] { return shown; }, 20000));
+    EXPECT_TRUE(test::recorder().isEmpty()) << test::recorder().texts().join(u'|').toStdString();
+
+    auto *remove = child<QPushButton>(*w, u"cmdDeleteCache"_s);
+    test::recorder().queueAnswer(MsgAnswer::No);
+    QTest::mouseClick(remove, Qt::LeftButton);
+    ASSERT_EQ(test::recorder().messages().size(), 1);
+    EXPECT_EQ(test::recorder().last().title, u"Delete cached month"_s);
+    EXPECT_EQ(test::recorder().last().buttons, MsgButtons::YesNo);
+    EXPECT_EQ(test::recorder().last().defaultButton, MsgAnswer::No);
+    EXPECT_TRUE(test::recorder().last().text.contains(u"2009-04-unbilled@0471-john"_s));
+    EXPECT_EQ(list->count(), 2);
+
+    test::recorder().queueAnswer(MsgAnswer::Yes);
+    QTest::mouseClick(remove, Qt::LeftButton);
+    EXPECT_EQ(QDir(cacheFolder()).entryList(QDir::Files),
+              QStringList{u"2009-03-unbilled-john.cache2"_s});
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->currentText(), u"2009-03-unbilled-john"_s);
 }
 
 // A row the report cannot read ends the build with the reason, in a box with only OK and no
