@@ -443,7 +443,7 @@ void frmMain::ctlTabs1_TabClick(int oldTab, int newTab)
     chkEnableCache->setVisible(newTab != 2);
     Label12->setVisible(newTab != 2);
     // Files deleted or added outside the program since the list was filled.
-    if (newTab == 2 && oldTab != 2 && m_loadedOk)
+    if (newTab == 2 && oldTab != 2)
         LoadCacheFileList();
 }
 
