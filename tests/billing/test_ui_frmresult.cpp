@@ -779,10 +779,10 @@ TEST_F(ResultWindow, RowColourBoxFitsAtTheSmallestSize)
         EXPECT_FALSE(inWindow("fraReportFooter").intersects(inWindow("cmdExport")));
         EXPECT_TRUE(window->rect().contains(inWindow("fraReportFooter")));
         for (ColorLabel *label : window->lblSetColor) {
-            if (!label->isHidden())
-                EXPECT_TRUE(
-                    inWindow("fraReportFooter")
-                        .contains(QRect(label->mapTo(window.get(), QPoint(0, 0)), label->size())));
+            if (label->isHidden())
+                continue;
+            const QRect place(label->mapTo(window.get(), QPoint(0, 0)), label->size());
+            EXPECT_TRUE(inWindow("fraReportFooter").contains(place));
         }
     }
     EXPECT_FALSE(window->lblSetColor[0]->isHidden());
