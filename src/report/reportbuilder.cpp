@@ -546,6 +546,11 @@ void ReportBuilder::writeFinalDocument(const ReportInput &input, ReportOutput &o
     };
     std::vector<Day> days;
     days.reserve(size_t(m_dayCount));
+    auto table = std::make_shared<ReportTable>();
+    table->text = input.mstrRows;
+    table->planType = plan;
+    table->monthKey = input.mstrMonthKey;
+    table->days.reserve(size_t(m_dayCount));
 
     QString styleSheet;
     appendStyleSheet(styleSheet, input);
@@ -553,14 +558,17 @@ void ReportBuilder::writeFinalDocument(const ReportInput &input, ReportOutput &o
     const QString kb = QString::number(reportTotal);
     const QString mb = formatFixed(reportTotal, 1024, 3);
     const QString gb = formatFixed(reportTotal, 1048576, 3);
+    table->kiloBytes = kb;
+    table->megaBytes = mb;
+    table->gigaBytes = gb;
 
     // Room for the whole document: usage rows grow by their attributes and tags, each day by
     // its daily-total cell; stray characters to escape get more room as they come.
     constexpr qsizetype kRowTags = 45 + 6 * 9 + 5;
     constexpr qsizetype kDailyCell = 512;
-    DocumentWriter doc(out.finalDocument, reportTemplate().size() + styleSheet.size() +
-                                              2 * monthYear.size() + 128 + m_cellChars +
-                                              n * kRowTags + m_dayCount * kDailyCell);
+    DocumentWriter doc(m_document, reportTemplate().size() + styleSheet.size() +
+                                       2 * monthYear.size() + 128 + m_cellChars + n * kRowTags +
+                                       m_dayCount * kDailyCell);
     QString &cell = m_dailyCell;
     for (const TemplatePart &part : templateParts()) {
         doc.ensure(part.literal.size());
@@ -621,6 +629,7 @@ void ReportBuilder::writeFinalDocument(const ReportInput &input, ReportOutput &o
                 if (days.empty())
                     out.lngUsageToday = dayValue;
                 days.push_back(day);
+                table->days.push_back({n - 1 - first, first - end, dayTotal, dayCharged, dayFree});
 
                 cell.clear();
                 cell.append(u"<TD rowspan=\"");
@@ -673,7 +682,10 @@ void ReportBuilder::writeFinalDocument(const ReportInput &input, ReportOutput &o
         }
     }
     doc.finish();
+    out.finalDocument = m_document;
     out.dayCount = qsizetype(days.size());
+    table->rows = m_rows;
+    out.table = std::move(table);
 
     // Chart data: one column per day, oldest day first.
     QString dayLine;

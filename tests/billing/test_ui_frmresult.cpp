@@ -26,7 +26,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QWebEngineView>
 
 #include <gtest/gtest.h>
 
@@ -487,7 +486,9 @@ TEST_F(ResultWindow, SwitchingBackAfterARebuildUnderChartTypeTwoShowsTheNewData)
     EXPECT_EQ(window->builtInChart()->items()[0]->XAxisDescription, QStringLiteral("07"));
 }
 
-TEST_F(ResultWindow, ReportDocumentAboveTwoMegabytesLoads)
+// The document that Save Report writes is kept whole, however large (a web view once cut
+// in-memory pages at 2 MB).
+TEST_F(ResultWindow, ReportDocumentAboveTwoMegabytesIsKeptWhole)
 {
     auto window = open();
     QString rows;
@@ -499,18 +500,8 @@ TEST_F(ResultWindow, ReportDocumentAboveTwoMegabytesLoads)
     const QString document = QStringLiteral("<html><head><title>big</title></head><body><table>"
                                             "<tr><td>s</td></tr></table><table>") +
                              rows + QStringLiteral("</table></body></html>");
-    bool loaded = false;
-    QEventLoop loop;
-    QObject::connect(window->WebBrowser1, &QWebEngineView::loadFinished, &loop, [&](bool ok) {
-        loaded = ok;
-        loop.quit();
-    });
-    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
     window->setReportDocument(document);
-    loop.exec();
-    EXPECT_TRUE(loaded);
-    EXPECT_EQ(window->WebBrowser1->title(), QStringLiteral("big"));
-    EXPECT_EQ(window->reportDocument().size(), document.size());
+    EXPECT_EQ(window->reportDocument(), document);
 }
 
 TEST_F(ResultWindow, ClosingStartsTheNextShowingAfresh)

@@ -60,7 +60,7 @@ frmResult::frmResult(ReportHost &host, QWidget *parent)
     window->addWidget(fraNightUnlimited);
 
     lblSetColor = m_reportPage->lblSetColor();
-    WebBrowser1 = m_reportPage->WebBrowser1();
+    reportView = m_reportPage->reportView();
     picChartColor = m_chartPage->picChartColor();
     picBuiltInChartColor = m_chartPage->picBuiltInChartColor();
     Label3 = m_chartPage->Label3();
@@ -357,6 +357,12 @@ void frmResult::setChartServerAvailable(bool available)
 void frmResult::setReportDocument(const QString &html)
 {
     m_reportPage->setReportDocument(html);
+}
+
+void frmResult::setReportTable(std::shared_ptr<const ReportTable> table)
+{
+    m_reportPage->setReportTable(std::move(table));
+    m_reportPage->showRowColors(m_host.displayFields());
 }
 
 const QString &frmResult::reportDocument() const

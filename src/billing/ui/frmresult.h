@@ -7,12 +7,12 @@
 #include <QDialog>
 
 #include <array>
+#include <memory>
 
 class QCheckBox;
 class QFrame;
 class QLabel;
 class QPushButton;
-class QWebEngineView;
 
 namespace bw {
 
@@ -21,6 +21,8 @@ class ColorLabel;
 class ctlTabs;
 class ReportHost;
 class ReportPage;
+class ReportView;
+struct ReportTable;
 class SummaryPage;
 class XChart;
 
@@ -59,9 +61,12 @@ public:
     // Called by the main window after it set the options; does nothing.
     void SetCheckBoxState();
 
-    // The report document (HTML text) shown on the Report tab and saved or exported from it.
+    // The report document (HTML text) saved or exported from the Report tab.
     void setReportDocument(const QString &html);
     const QString &reportDocument() const;
+    // The rows the Report tab shows, from the same build as the document, in the display
+    // fields' row colours; none blanks the view.
+    void setReportTable(std::shared_ptr<const ReportTable> table);
 
     // The office-style chart: whether its object exists and runs, and its data text
     // (TAB-separated fields, CR LF-separated lines) followed by an update.
@@ -101,7 +106,7 @@ public:
     ColorLabel *picBuiltInChartColor = nullptr;
     QLabel *Label3 = nullptr; // "Free", the caption of picChartColor 0
     QLabel *lblAverage = nullptr;
-    QWebEngineView *WebBrowser1 = nullptr;
+    ReportView *reportView = nullptr;
 
     // --- Seams for tests ------------------------------------------------------------------
     using SaveFilePrompt = bw::SaveFilePrompt;

@@ -8,17 +8,13 @@
 #include "reportexport.h"
 #include "reportfields.h"
 #include "reporthost.h"
+#include "reportview.h"
 #include "savefileprompt.h"
 
-#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QTemporaryDir>
-#include <QUrl>
 #include <QVBoxLayout>
-#include <QWebEngineSettings>
-#include <QWebEngineView>
 
 namespace bw {
 
@@ -26,22 +22,6 @@ namespace {
 
 const QString kRowColorTip =
     QStringLiteral("Left click to set font colour - Right Click to set Background colour");
-
-// Encodes what a Latin-1 file cannot hold as character references, so that the document's
-// declared single-byte charset reads every character back.
-QByteArray latin1Document(const QString &html)
-{
-    QByteArray out;
-    out.reserve(html.size());
-    for (QChar c : html) {
-        const char16_t u = c.unicode();
-        if (u < 0x100)
-            out.append(char(u));
-        else
-            out.append("&#" + QByteArray::number(int(u)) + ';');
-    }
-    return out;
-}
 
 } // namespace
 
@@ -51,13 +31,7 @@ ReportPage::ReportPage(ReportHost &host, QWidget *parent)
 {
     setObjectName(QStringLiteral("fraReport"));
 
-    m_browser = new QWebEngineView(this);
-    m_browser->setObjectName(QStringLiteral("WebBrowser1"));
-    // The report is a document to read: no script runs in it.
-    m_browser->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
-    m_browser->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-    m_browser->setContextMenuPolicy(Qt::NoContextMenu);
-
+    m_view = new ReportView(this);
     fraReportFooter = namedFrame(this, "fraReportFooter", true);
     auto *footer = new QHBoxLayout(fraReportFooter);
     footer->setContentsMargins(6, 3, 6, 3);
@@ -88,9 +62,9 @@ ReportPage::ReportPage(ReportHost &host, QWidget *parent)
     bottom->addWidget(fraReportFooter);
     auto *page = new QVBoxLayout(this);
     page->setContentsMargins(2, 2, 2, 4);
-    page->addWidget(m_browser, 1);
+    page->addWidget(m_view, 1);
     page->addLayout(bottom);
-    m_browser->setMinimumSize(320, 180);
+    m_view->setMinimumSize(320, 200);
 }
 
 ReportPage::~ReportPage() = default;
@@ -103,6 +77,19 @@ void ReportPage::showRowColors(const MainDisplayFields &f)
     m_lblSetColor[1]->setBackColor(f.mlngColorBackMixed);
     m_lblSetColor[2]->setForeColor(f.mlngColorNonFree);
     m_lblSetColor[2]->setBackColor(f.mlngColorBackNonFree);
+    ReportModel::RowColors colors;
+    colors.freeText = f.mlngColorFree;
+    colors.freeBack = f.mlngColorBackFree;
+    colors.mixedText = f.mlngColorMixed;
+    colors.mixedBack = f.mlngColorBackMixed;
+    colors.nonFreeText = f.mlngColorNonFree;
+    colors.nonFreeBack = f.mlngColorBackNonFree;
+    m_view->setRowColors(colors);
+}
+
+void ReportPage::setReportTable(std::shared_ptr<const ReportTable> table)
+{
+    m_view->setTable(std::move(table));
 }
 
 void ReportPage::setFreeRowsShown(bool shown)
@@ -139,31 +126,14 @@ void ReportPage::lblSetColor_MouseDown(int index, Qt::MouseButton button)
         f.mlngColorBackNonFree = label->backColor();
         break;
     }
+    // The rows repaint in their new colours at once; the rebuild restyles the document.
+    showRowColors(f);
     m_host.WriteOutput();
 }
 
 void ReportPage::setReportDocument(const QString &html)
 {
     m_document = html;
-    // The view loads the document from a file: an in-memory page has a size limit that a busy
-    // month's report exceeds.
-    if (!m_documentDir) {
-        m_documentDir = std::make_unique<QTemporaryDir>();
-        if (!m_documentDir->isValid()) {
-            showError(m_documentDir->errorString());
-            m_documentDir.reset();
-            return;
-        }
-    }
-    const QString path = m_documentDir->filePath(QStringLiteral("report.htm"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        showError(file.errorString());
-        return;
-    }
-    file.write(latin1Document(html));
-    file.close();
-    m_browser->load(QUrl::fromLocalFile(path));
 }
 
 void ReportPage::saveReport()

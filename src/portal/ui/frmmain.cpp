@@ -447,25 +447,13 @@ frmResult &frmMain::resultWindow()
     return *m_result;
 }
 
-QWebEngineView &frmMain::scratchBrowser()
-{
-    if (!wbTemp) {
-        // Never shown: it only holds the rows as they came in.
-        wbTemp = named(new QWebEngineView(this), u"wbTemp"_s);
-        wbTemp->setGeometry(0, 0, 1, 1);
-        wbTemp->hide();
-        wbTemp->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
-    }
-    return *wbTemp;
-}
-
 void frmMain::blankResultBrowser()
 {
     // Until the browsers exist they are blank anyway.
-    if (m_result)
+    if (m_result) {
         m_result->setReportDocument(QString());
-    if (wbTemp)
-        wbTemp->setUrl(QUrl(u"about:blank"_s));
+        m_result->setReportTable(nullptr);
+    }
 }
 
 void frmMain::loadSettings()
@@ -649,10 +637,8 @@ void frmMain::LoadCacheFileList()
 void frmMain::GrabbingFinished()
 {
     mstrTemplate = reportTemplate();
-    scratchBrowser().setUrl(
-        m_documents.write(u"scratch.html"_s, ReportBuilder::scratchDocument(m_check.mstrRows)));
-    // Lets the scratch browser take its document before the timer opens the result.
-    QCoreApplication::processEvents();
+    // The report is built from the row text itself: no browser holds a copy of the rows, so a
+    // report from the cache never starts the web engine.
     Timer1->start();
 }
 
@@ -692,6 +678,7 @@ void frmMain::WriteOutput()
         return;
     }
     result.setReportDocument(out.finalDocument);
+    result.setReportTable(out.table);
     if (out.averageCaption)
         result.lblAverage->setText(*out.averageCaption);
     result.refreshCharts();

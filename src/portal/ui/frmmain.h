@@ -114,7 +114,6 @@ private:
     void startCacheCheck();
     void abandonPortalWalk();
     void blankResultBrowser();
-    QWebEngineView &scratchBrowser();
     double dotsPerInch() const;
     int px(double twips) const;
 
@@ -159,7 +158,6 @@ private:
     QComboBox *cmbCacheFiles = nullptr;
     QPushButton *cmdShowUsage = nullptr;
     QPushButton *cmdClose1 = nullptr;
-    QWebEngineView *wbTemp = nullptr;
     QTimer *Timer1 = nullptr;
     Downloader *Downloader1 = nullptr;
 
