@@ -64,7 +64,7 @@ ReportPage::ReportPage(ReportHost &host, QWidget *parent)
     page->setContentsMargins(2, 2, 2, 4);
     page->addWidget(m_view, 1);
     page->addLayout(bottom);
-    m_view->setMinimumSize(320, 200);
+    m_view->setMinimumWidth(320);
 }
 
 ReportPage::~ReportPage() = default;

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -251,6 +252,9 @@ void ReportView::applyFont()
     }
     const int headerHeight = m_summary->horizontalHeader()->sizeHint().height();
     m_summary->setFixedHeight(headerHeight + rowHeight + 2 * m_summary->frameWidth());
+    // However small the window, a few rows of the detail table stay in sight.
+    m_detail->setMinimumHeight(headerHeight + 5 * rowHeight + 2 * m_detail->frameWidth() +
+                               m_detail->horizontalScrollBar()->sizeHint().height());
 }
 
 void ReportView::zoom(int step)
