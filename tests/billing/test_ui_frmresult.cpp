@@ -9,7 +9,9 @@
 #include "frmresult.h"
 #include "neb.h"
 #include "officechart.h"
+#include "reportbuilder.h"
 #include "reporthost.h"
+#include "reportview.h"
 #include "settingsstore.h"
 #include "testsupport.h"
 #include "xchart.h"
@@ -20,9 +22,11 @@
 #include <QComboBox>
 #include <QEventLoop>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -777,5 +781,63 @@ TEST_F(ResultWindow, RowColourBoxFitsAtTheSmallestSize)
         }
     }
     EXPECT_FALSE(window->lblSetColor[0]->isHidden());
+    window->hide();
+}
+
+// The report view from the keyboard: Ctrl+C copies the selected rows with a header, Ctrl+F
+// opens the find bar whose Enter selects the next match (and does not close the window),
+// Ctrl+plus and Ctrl+minus zoom. A colour change repaints the rows in their new colours.
+TEST_F(ResultWindow, ReportViewCopiesFindsAndZooms)
+{
+    QString rows;
+    for (const char *from : {"05-03-2009 10:00:00", "06-03-2009 11:00:00", "06-03-2009 12:00:00"})
+        appendRowText(rows, UsageRow{{QString::fromLatin1(from), QString::fromLatin1(from),
+                                      QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                                      QStringLiteral("3")}});
+    ReportInput in = ReportInput::from(host.fields, rows, 0);
+    const ReportOutput out = ReportBuilder().build(in);
+    ASSERT_TRUE(out.complete()) << out.error.toStdString();
+    auto window = open();
+    window->setReportTable(out.table);
+    window->setUpOptions();
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    QTableView *table = window->reportView->detailTable();
+    table->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return table->hasFocus(); }));
+
+    table->selectRow(2);
+    QApplication::clipboard()->clear();
+    QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(),
+              QStringLiteral("From\tTo\tUpload (KB)\tDownload (KB)\tTotal (KB)\tCharged Bandwidth\n"
+                             "05-03-2009 10:00:00\t05-03-2009 10:00:00\t1\t2\t3\t3\n"));
+
+    table->selectRow(0);
+    QTest::keyClick(table, Qt::Key_F, Qt::ControlModifier);
+    auto *find = child<QLineEdit>(*window, "txtFind");
+    ASSERT_TRUE(find->isVisible());
+    QTest::keyClicks(find, QStringLiteral("06-03"));
+    QTest::keyClick(find, Qt::Key_Return);
+    EXPECT_EQ(table->currentIndex().row(), 1);
+    QTest::keyClick(find, Qt::Key_Return); // wraps round to the first match
+    EXPECT_EQ(table->currentIndex().row(), 0);
+    EXPECT_TRUE(window->isVisible());
+    QTest::keyClick(find, Qt::Key_Escape);
+    EXPECT_FALSE(find->isVisible());
+    EXPECT_TRUE(window->isVisible());
+
+    const int size = table->font().pointSize();
+    QTest::keyClick(table, Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_EQ(table->font().pointSize(), size + 1);
+    QTest::keyClick(table, Qt::Key_Minus, Qt::ControlModifier);
+    QTest::keyClick(table, Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_EQ(table->font().pointSize(), size - 1);
+    EXPECT_GE(table->verticalHeader()->defaultSectionSize(), table->fontMetrics().height());
+
+    colors.answer = 0x00112233;
+    QTest::mousePress(window->lblSetColor[2], Qt::RightButton);
+    EXPECT_EQ(table->model()->data(table->model()->index(0, 0), Qt::BackgroundRole).value<QColor>(),
+              QColor(0x33, 0x22, 0x11));
     window->hide();
 }
