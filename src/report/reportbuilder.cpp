@@ -13,6 +13,8 @@ namespace bw {
 namespace {
 
 constexpr qint64 kSecondsPerDay = 86400;
+// Progress is reported every 65,536 rows read, and once per day group when written.
+constexpr qsizetype kProgressRows = 0xFFFF;
 // Days from 0000-03-01 (proleptic Gregorian) to 1899-12-30, the day count's origin.
 constexpr qint64 kEpochDays = 693899;
 
@@ -494,7 +496,11 @@ bool ReportBuilder::readRows(const ReportInput &input, ReportOutput &out)
     m_text = input.mstrRows;
     RowTextScanner scanner(m_text);
     UsageRowView view;
+    qsizetype rowsRead = 0;
     while (scanner.next(view)) {
+        // Reading is the first half of the work.
+        if (input.progress && (++rowsRead & kProgressRows) == 0)
+            input.progress(int(50 * (view.cells[0].data() - m_text.data()) / m_text.size()));
         // Header and title rows never match; only usage rows make the report.
         if (!isUsageRowFrom(view.cells[0]))
             continue;
@@ -600,6 +606,8 @@ void ReportBuilder::writeFinalDocument(const ReportInput &input, ReportOutput &o
         case Slot::Rows:
             // m_rows is in text order (oldest first); the report lists the newest first.
             for (qsizetype first = n - 1; first >= 0;) {
+                if (input.progress && n > kProgressRows)
+                    input.progress(int(50 + 50 * (n - 1 - first) / n));
                 // A day group: the run of rows with the same date (first ten characters of
                 // From); its top row, the newest, carries the daily-total cell.
                 const QStringView key = cell0(m_rows[size_t(first)]).left(10);
@@ -684,7 +692,9 @@ void ReportBuilder::writeFinalDocument(const ReportInput &input, ReportOutput &o
     doc.finish();
     out.finalDocument = m_document;
     out.dayCount = qsizetype(days.size());
-    table->rows = m_rows;
+    // The rows go to the table: the next build reads its rows afresh anyway.
+    table->rows = std::move(m_rows);
+    m_rows.clear();
     out.table = std::move(table);
 
     // Chart data: one column per day, oldest day first.

@@ -8,6 +8,7 @@
 #include <QStringView>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -25,6 +26,9 @@ struct ReportInput : MainDisplayFields
     // The scratch document is a copy of the whole row text; a caller that wrote it already
     // (GrabbingFinished) saves that copy on every rebuild.
     bool withScratchDocument = true;
+    // Called now and then during a large build with how far it has got (0 to 100), so that a
+    // window can show it and stay painted; may be empty.
+    std::function<void(int percent)> progress;
 
     static ReportInput from(const MainDisplayFields &fields, const QString &rows, qint32 planType);
 };

@@ -28,6 +28,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -45,6 +46,9 @@ namespace bw {
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+
+// Row text above this size (about 60,000 records) builds with a progress box.
+constexpr qsizetype kLargeReportChars = 8 << 20;
 
 // Layout measures of the window's design, in twips.
 constexpr double kTabs1Width = 9105, kTabs1Height = 8190;
@@ -669,7 +673,21 @@ void frmMain::WriteOutput()
     ReportInput input = ReportInput::from(m_display, m_check.mstrRows, m_glngPlanType);
     // GrabbingFinished wrote the scratch document once; a rebuild needs no second copy.
     input.withScratchDocument = false;
+    // A month of many records takes seconds: the build shows how far it is and lets the
+    // windows paint meanwhile (the progress box is modal, so no click starts another build).
+    std::unique_ptr<QProgressDialog> progress;
+    if (m_check.mstrRows.size() > kLargeReportChars) {
+        progress = std::make_unique<QProgressDialog>(u"Building the report..."_s, QString(), 0, 100,
+                                                     isVisible() ? this : nullptr);
+        progress->setWindowTitle(u"Bandwatch"_s);
+        progress->setWindowModality(Qt::ApplicationModal);
+        progress->setMinimumDuration(300);
+        input.progress = [&progress](int percent) {
+            progress->setValue(percent);
+        };
+    }
     const ReportOutput out = ReportBuilder().build(input);
+    progress.reset();
     out.applyTo(result, m_display);
     if (!out.complete()) {
         // What was built before the bad row stays; the result window still opens.
