@@ -185,9 +185,9 @@ struct OpenWindow
     std::unique_ptr<bw::frmResult> window;
     std::unique_ptr<PaintWatch> watch;
 
-    explicit OpenWindow(int records)
+    explicit OpenWindow(const QString &rows)
     {
-        host.rows = monthOfRows(records);
+        host.rows = rows;
         host.fields.mstrMonthKey = QStringLiteral("2009-03");
         host.fields.mlngColorBackFree = 0xE1FFE1;
         host.fields.mlngColorBackMixed = 0xFFFFE1;
@@ -214,20 +214,20 @@ void BM_OpenResultWindow(benchmark::State &state)
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
-        OpenWindow open(records);
+        OpenWindow open(rows);
         if (!open.watch->wait())
             state.SkipWithError("the report was never painted");
         const double s = double(clock.nsecsElapsed()) / 1e9;
         state.SetIterationTime(s);
         total += s;
         state.PauseTiming();
+        state.counters["rss_MB"] = residentMB(true);
         open.window->hide();
         open.window.reset();
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
     record(state, "open/" + std::to_string(records), total, state.iterations());
-    state.counters["rss_MB"] = residentMB(true);
 }
 
 // A click on one of the window's controls, to the repainted report.
@@ -235,7 +235,7 @@ template <typename Act>
 void timeActions(benchmark::State &state, const std::string &name, Act act)
 {
     const int records = int(state.range(0));
-    OpenWindow open(records);
+    OpenWindow open(monthOfRows(records));
     open.watch->wait();
     double total = 0;
     for (auto _ : state) {
@@ -328,6 +328,13 @@ void cases(benchmark::internal::Benchmark *b)
 }
 
 BENCHMARK(BM_OpenResultWindow)->Apply(cases)->Iterations(5);
+// A 1,800,000-record month (a 200 MB cache file): opened once; its memory is in rss_MB.
+BENCHMARK(BM_OpenResultWindow)
+    ->ArgName("records")
+    ->Arg(1800000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK(BM_ToggleExcludeMixed)->Apply(cases)->Iterations(10);
 BENCHMARK(BM_ToggleNightUnlimited)->Apply(cases)->Iterations(10);
 BENCHMARK(BM_ChangeRowColour)->Apply(cases)->Iterations(10);

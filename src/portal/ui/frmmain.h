@@ -1,7 +1,6 @@
 #pragma once
 
 #include "checkfields.h"
-#include "documentfiles.h"
 #include "grabbingsink.h"
 #include "portalinputs.h"
 #include "reportfields.h"
@@ -161,7 +160,6 @@ private:
     QTimer *Timer1 = nullptr;
     Downloader *Downloader1 = nullptr;
 
-    DocumentFiles m_documents;
     // The portal browser's document and the walk on it, created with WebBrowser1.
     WebEngineDocument *m_portalDocument = nullptr;
     PortalWalk *m_walk = nullptr;
