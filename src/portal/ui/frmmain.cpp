@@ -453,7 +453,7 @@ frmResult &frmMain::resultWindow()
 
 void frmMain::blankResultBrowser()
 {
-    // Until the browsers exist they are blank anyway.
+    // Until the result window exists it is blank anyway.
     if (m_result) {
         m_result->setReportDocument(QString());
         m_result->setReportTable(nullptr);
@@ -671,7 +671,7 @@ void frmMain::WriteOutput()
     frmResult &result = resultWindow();
     m_display.mstrMonthKey = m_check.mstrMonthKey;
     ReportInput input = ReportInput::from(m_display, m_check.mstrRows, m_glngPlanType);
-    // GrabbingFinished wrote the scratch document once; a rebuild needs no second copy.
+    // Nothing reads a scratch document: the build skips that copy of the rows.
     input.withScratchDocument = false;
     // A month of many records takes seconds: the build shows how far it is and lets the
     // windows paint meanwhile (the progress box is modal, so no click starts another build).
