@@ -160,6 +160,13 @@ BENCHMARK(BM_BuildReport)
     ->Repetitions(7)
     ->ReportAggregatesOnly(true);
 
+// A month of 1,800,000 records (a 200 MB cache file): the time and memory of one build.
+BENCHMARK(BM_BuildReport)
+    ->ArgNames({"rows", "heap", "scratch"})
+    ->Args({1800000, DefaultHeap, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+
 constexpr qsizetype kCipherBytes = 16 << 20;
 
 QString &cipherText()

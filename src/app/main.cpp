@@ -1,5 +1,5 @@
-// bandwatch: shows the main window and runs the event loop. The browsers are created once the
-// window is on screen, so that starting the web engine does not hold the window back.
+// bandwatch: shows the main window and runs the event loop. The portal browser, and with it the
+// web engine, starts with the first portal check: a report from the cache never needs it.
 #include "frmmain.h"
 #include "keychainsecretstore.h"
 #include "messageboxsink.h"
@@ -59,7 +59,6 @@ int main(int argc, char **argv)
     const QByteArray report = qgetenv("BANDWATCH_STARTUP_REPORT");
     if (!report.isEmpty())
         window.installEventFilter(new bw::StartupTiming(sinceStart, report == "quit", &window));
-    window.createBrowsersWhenShown();
     window.show();
 
     const int rc = QApplication::exec();

@@ -1,5 +1,6 @@
 #include "logreader.h"
 
+#include "cachedrowindex.h"
 #include "cachefiles.h"
 #include "messages.h"
 #include "usagerow.h"
@@ -148,7 +149,7 @@ LogPageStep LogReader::processLogPage(CheckFields &f, const LogPageRead &page, b
         for (int i = 0; i < 6; ++i)
             row.cells[i] = escapeCellText(cells[i]);
         QString text = rowText(row);
-        if (f.mblnCachingEnabled && f.mstrCachedRows.contains(text)) {
+        if (f.mblnCachingEnabled && cachedRowsContain(f.mstrCachedRows, text)) {
             cacheMet = true;
             break;
         }

@@ -13,6 +13,8 @@ namespace bw {
 namespace {
 
 constexpr qint64 kSecondsPerDay = 86400;
+// Progress is reported every 65,536 rows read, and once per day group when written.
+constexpr qsizetype kProgressRows = 0xFFFF;
 // Days from 0000-03-01 (proleptic Gregorian) to 1899-12-30, the day count's origin.
 constexpr qint64 kEpochDays = 693899;
 
@@ -494,7 +496,11 @@ bool ReportBuilder::readRows(const ReportInput &input, ReportOutput &out)
     m_text = input.mstrRows;
     RowTextScanner scanner(m_text);
     UsageRowView view;
+    qsizetype rowsRead = 0;
     while (scanner.next(view)) {
+        // Reading is the first half of the work.
+        if (input.progress && (++rowsRead & kProgressRows) == 0)
+            input.progress(int(50 * (view.cells[0].data() - m_text.data()) / m_text.size()));
         // Header and title rows never match; only usage rows make the report.
         if (!isUsageRowFrom(view.cells[0]))
             continue;
@@ -546,6 +552,11 @@ void ReportBuilder::writeFinalDocument(const ReportInput &input, ReportOutput &o
     };
     std::vector<Day> days;
     days.reserve(size_t(m_dayCount));
+    auto table = std::make_shared<ReportTable>();
+    table->text = input.mstrRows;
+    table->planType = plan;
+    table->monthKey = input.mstrMonthKey;
+    table->days.reserve(size_t(m_dayCount));
 
     QString styleSheet;
     appendStyleSheet(styleSheet, input);
@@ -553,14 +564,17 @@ void ReportBuilder::writeFinalDocument(const ReportInput &input, ReportOutput &o
     const QString kb = QString::number(reportTotal);
     const QString mb = formatFixed(reportTotal, 1024, 3);
     const QString gb = formatFixed(reportTotal, 1048576, 3);
+    table->kiloBytes = kb;
+    table->megaBytes = mb;
+    table->gigaBytes = gb;
 
     // Room for the whole document: usage rows grow by their attributes and tags, each day by
     // its daily-total cell; stray characters to escape get more room as they come.
     constexpr qsizetype kRowTags = 45 + 6 * 9 + 5;
     constexpr qsizetype kDailyCell = 512;
-    DocumentWriter doc(out.finalDocument, reportTemplate().size() + styleSheet.size() +
-                                              2 * monthYear.size() + 128 + m_cellChars +
-                                              n * kRowTags + m_dayCount * kDailyCell);
+    DocumentWriter doc(m_document, reportTemplate().size() + styleSheet.size() +
+                                       2 * monthYear.size() + 128 + m_cellChars + n * kRowTags +
+                                       m_dayCount * kDailyCell);
     QString &cell = m_dailyCell;
     for (const TemplatePart &part : templateParts()) {
         doc.ensure(part.literal.size());
@@ -592,6 +606,8 @@ void ReportBuilder::writeFinalDocument(const ReportInput &input, ReportOutput &o
         case Slot::Rows:
             // m_rows is in text order (oldest first); the report lists the newest first.
             for (qsizetype first = n - 1; first >= 0;) {
+                if (input.progress && n > kProgressRows)
+                    input.progress(int(50 + 50 * (n - 1 - first) / n));
                 // A day group: the run of rows with the same date (first ten characters of
                 // From); its top row, the newest, carries the daily-total cell.
                 const QStringView key = cell0(m_rows[size_t(first)]).left(10);
@@ -621,6 +637,7 @@ void ReportBuilder::writeFinalDocument(const ReportInput &input, ReportOutput &o
                 if (days.empty())
                     out.lngUsageToday = dayValue;
                 days.push_back(day);
+                table->days.push_back({n - 1 - first, first - end, dayTotal, dayCharged, dayFree});
 
                 cell.clear();
                 cell.append(u"<TD rowspan=\"");
@@ -673,7 +690,12 @@ void ReportBuilder::writeFinalDocument(const ReportInput &input, ReportOutput &o
         }
     }
     doc.finish();
+    out.finalDocument = m_document;
     out.dayCount = qsizetype(days.size());
+    // The rows go to the table: the next build reads its rows afresh anyway.
+    table->rows = std::move(m_rows);
+    m_rows.clear();
+    out.table = std::move(table);
 
     // Chart data: one column per day, oldest day first.
     QString dayLine;

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "reportfields.h"
+#include "reporttable.h"
 #include "usagerow.h"
 
 #include <QString>
 #include <QStringView>
 
 #include <array>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -23,6 +26,9 @@ struct ReportInput : MainDisplayFields
     // The scratch document is a copy of the whole row text; a caller that wrote it already
     // (GrabbingFinished) saves that copy on every rebuild.
     bool withScratchDocument = true;
+    // Called now and then during a large build with how far it has got (0 to 100), so that a
+    // window can show it and stay painted; may be empty.
+    std::function<void(int percent)> progress;
 
     static ReportInput from(const MainDisplayFields &fields, const QString &rows, qint32 planType);
 };
@@ -53,6 +59,8 @@ struct ReportOutput
 
     qsizetype usageRowCount = 0;
     qsizetype dayCount = 0;
+    // The rows and day groups for a view of the report (empty after an error).
+    std::shared_ptr<const ReportTable> table;
 
     bool complete() const { return error.isEmpty(); }
     // Writes the fields the build reached into the windows' fields (all of them when complete,
@@ -74,22 +82,8 @@ public:
     static constexpr double kNoSessionStart = 36526.0;
 
 private:
-    enum class UsageType : quint8
-    {
-        Free,
-        NonFree,
-        Mixed
-    };
-    // A usage row kept small: its cells are adjacent in the row text ("<TD>" cell "</TD>"
-    // with nothing between), so where the first starts and how long each is finds them all.
-    struct Row
-    {
-        qsizetype start = 0;
-        std::array<quint32, 6> length{};
-        qint32 total = 0;
-        qint32 charged = 0;
-        UsageType type = UsageType::NonFree;
-    };
+    using UsageType = ReportTable::UsageType;
+    using Row = ReportTable::Row;
     struct RowValues
     {
         qint64 total = 0;
@@ -111,6 +105,10 @@ private:
     qsizetype m_cellChars = 0;
     qsizetype m_dayCount = 0;
     QString m_dailyCell;
+    // The document is written into this buffer, sized once for the rows and reused by the next
+    // build once the caller has let go of the previous document: a large month then pays for
+    // fresh pages once, not on every rebuild.
+    QString m_document;
 };
 
 } // namespace bw

@@ -8,6 +8,7 @@
 #include "frmresult.h"
 #include "mainwindowtext.h"
 #include "portalsim.h"
+#include "reportview.h"
 #include "testsupport.h"
 
 #include <QApplication>
@@ -56,36 +57,18 @@ QList<portalsim::UsageRecord> marchRecords()
     };
 }
 
-// The markup of the document the browser shows, once it holds the report's detail table.
-QString shownDocument(QWebEngineView &view)
-{
-    QString html;
-    for (int attempt = 0; attempt < 200; ++attempt) {
-        QEventLoop loop;
-        bool answered = false;
-        view.page()->toHtml([&](const QString &text) {
-            html = text;
-            answered = true;
-            loop.quit();
-        });
-        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-        if (!answered)
-            loop.exec();
-        if (html.contains(u"Detail listing"_s) && html.contains(u"</html>"_s))
-            return html;
-        QTest::qWait(100);
-    }
-    return html;
-}
-
-// Runs the check command and returns the document of the result window that it opens.
+// Runs the check command and returns the document of the result window that it opens (in lower
+// case, as a browser would give its markup back); the rows its Report tab shows must be the
+// document's rows.
 QString checkAndRead(frmMain &window, QPushButton *button)
 {
     QString html;
     auto connection = QObject::connect(&window, &frmMain::reportReady, &window, [&] {
         QTimer::singleShot(0, &window, [&] {
             frmResult &result = window.resultWindow();
-            html = shownDocument(*result.WebBrowser1);
+            html = result.reportDocument().toLower();
+            const ReportTable *shown = result.reportView->model().table();
+            EXPECT_TRUE(shown && shown->rowCount() == html.count(u"usagetype="_s));
             result.reject();
         });
     });

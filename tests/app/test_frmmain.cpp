@@ -6,6 +6,7 @@
 #include "frmresult.h"
 #include "mainwindowtext.h"
 #include "secretstore.h"
+#include "reportview.h"
 #include "settingsstore.h"
 #include "testsupport.h"
 
@@ -377,10 +378,15 @@ TEST_F(MainWindowTest, CacheModeReportsTheChosenFile)
     child<ctlTabs>(*w, u"ctlTabs1"_s)->setSelectedTab(2);
     QString shown;
     qint64 total = -1;
+    qsizetype browsers = -1;
+    int rowsShown = -1;
     QObject::connect(w.get(), &frmMain::reportReady, w.get(), [&] {
         frmResult &r = w->resultWindow();
         shown = r.reportDocument();
         total = r.lngTotalKB;
+        // A report from the cache needs no browser: the web engine is not started for it.
+        browsers = w->findChildren<QWebEngineView *>().size();
+        rowsShown = r.reportView->model().rowCount();
         QTimer::singleShot(0, &r, [&r] { r.reject(); });
     });
     QTest::mouseClick(child<QPushButton>(*w, u"cmdShowUsage"_s), Qt::LeftButton);
@@ -391,6 +397,8 @@ TEST_F(MainWindowTest, CacheModeReportsTheChosenFile)
     EXPECT_TRUE(shown.contains(u"2009-04-unbilled<BR>All Records"_s));
     EXPECT_TRUE(shown.contains(u"02-04-2009 09:00:00"_s));
     EXPECT_EQ(total, 1054);
+    EXPECT_EQ(browsers, 0);
+    EXPECT_EQ(rowsShown, 2);
     EXPECT_TRUE(
         waitUntil([&] { return child<ctlTabs>(*w, u"ctlPasswordVersion"_s)->SelectedTab() == 1; }));
     EXPECT_TRUE(test::recorder().isEmpty()) << test::recorder().texts().join(u'|').toStdString();

@@ -10,7 +10,9 @@
 #include "frmresult.h"
 #include "neb.h"
 #include "officechart.h"
+#include "reportbuilder.h"
 #include "reporthost.h"
+#include "reportview.h"
 #include "settingsstore.h"
 #include "testsupport.h"
 #include "xchart.h"
@@ -21,13 +23,14 @@
 #include <QComboBox>
 #include <QEventLoop>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QWebEngineView>
 
 #include <gtest/gtest.h>
 
@@ -526,7 +529,9 @@ TEST_F(ResultWindow, SwitchingBackAfterARebuildUnderChartTypeTwoShowsTheNewData)
     EXPECT_EQ(window->builtInChart()->items()[0]->XAxisDescription, QStringLiteral("07"));
 }
 
-TEST_F(ResultWindow, ReportDocumentAboveTwoMegabytesLoads)
+// The document that Save Report writes is kept whole, however large (a web view once cut
+// in-memory pages at 2 MB).
+TEST_F(ResultWindow, ReportDocumentAboveTwoMegabytesIsKeptWhole)
 {
     auto window = open();
     QString rows;
@@ -538,18 +543,8 @@ TEST_F(ResultWindow, ReportDocumentAboveTwoMegabytesLoads)
     const QString document = QStringLiteral("<html><head><title>big</title></head><body><table>"
                                             "<tr><td>s</td></tr></table><table>") +
                              rows + QStringLiteral("</table></body></html>");
-    bool loaded = false;
-    QEventLoop loop;
-    QObject::connect(window->WebBrowser1, &QWebEngineView::loadFinished, &loop, [&](bool ok) {
-        loaded = ok;
-        loop.quit();
-    });
-    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
     window->setReportDocument(document);
-    loop.exec();
-    EXPECT_TRUE(loaded);
-    EXPECT_EQ(window->WebBrowser1->title(), QStringLiteral("big"));
-    EXPECT_EQ(window->reportDocument().size(), document.size());
+    EXPECT_EQ(window->reportDocument(), document);
 }
 
 TEST_F(ResultWindow, ClosingStartsTheNextShowingAfresh)
@@ -790,5 +785,98 @@ TEST_F(ResultWindow, SmallWindowKeepsItsControlsApart)
         EXPECT_GE(f->width(), f->minimumSizeHint().width()) << name;
     }
     EXPECT_FALSE(inWindow("chkExclude1").intersects(inWindow("cmdClose")));
+    window->hide();
+}
+
+// At the window's smallest size the row colour box keeps clear of Export and, once ticking
+// "Night unlimited plan" shows its Free and Mixed labels, grows to hold them at once.
+TEST_F(ResultWindow, RowColourBoxFitsAtTheSmallestSize)
+{
+    auto window = open();
+    window->setUpOptions(); // plan type 0: only the Text label shows
+    window->show();
+    window->resize(window->minimumSizeHint());
+    QCoreApplication::processEvents();
+    EXPECT_LE(window->minimumSizeHint().width(), 800);
+    const auto inWindow = [&](const char *name) {
+        QWidget *w = child<QWidget>(*window, name);
+        return QRect(w->mapTo(window.get(), QPoint(0, 0)), w->size());
+    };
+    for (bool night : {false, true}) {
+        SCOPED_TRACE(night);
+        if (night) {
+            window->chkNightUnlimited->click();
+            QCoreApplication::processEvents();
+        }
+        QWidget *box = child<QWidget>(*window, "fraReportFooter");
+        EXPECT_GE(box->width(), box->sizeHint().width());
+        EXPECT_FALSE(inWindow("fraReportFooter").intersects(inWindow("cmdExport")));
+        EXPECT_TRUE(window->rect().contains(inWindow("fraReportFooter")));
+        for (ColorLabel *label : window->lblSetColor) {
+            if (label->isHidden())
+                continue;
+            const QRect place(label->mapTo(window.get(), QPoint(0, 0)), label->size());
+            EXPECT_TRUE(inWindow("fraReportFooter").contains(place));
+        }
+    }
+    EXPECT_FALSE(window->lblSetColor[0]->isHidden());
+    window->hide();
+}
+
+// The report view from the keyboard: Ctrl+C copies the selected rows with a header, Ctrl+F
+// opens the find bar whose Enter selects the next match (and does not close the window),
+// Ctrl+plus and Ctrl+minus zoom. A colour change repaints the rows in their new colours.
+TEST_F(ResultWindow, ReportViewCopiesFindsAndZooms)
+{
+    QString rows;
+    for (const char *from : {"05-03-2009 10:00:00", "06-03-2009 11:00:00", "06-03-2009 12:00:00"})
+        appendRowText(rows, UsageRow{{QString::fromLatin1(from), QString::fromLatin1(from),
+                                      QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                                      QStringLiteral("3")}});
+    ReportInput in = ReportInput::from(host.fields, rows, 0);
+    const ReportOutput out = ReportBuilder().build(in);
+    ASSERT_TRUE(out.complete()) << out.error.toStdString();
+    auto window = open();
+    window->setReportTable(out.table);
+    window->setUpOptions();
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    QTableView *table = window->reportView->detailTable();
+    table->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return table->hasFocus(); }));
+
+    table->selectRow(2);
+    QApplication::clipboard()->clear();
+    QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(),
+              QStringLiteral("From\tTo\tUpload (KB)\tDownload (KB)\tTotal (KB)\tCharged Bandwidth\n"
+                             "05-03-2009 10:00:00\t05-03-2009 10:00:00\t1\t2\t3\t3\n"));
+
+    table->selectRow(0);
+    QTest::keyClick(table, Qt::Key_F, Qt::ControlModifier);
+    auto *find = child<QLineEdit>(*window, "txtFind");
+    ASSERT_TRUE(find->isVisible());
+    QTest::keyClicks(find, QStringLiteral("06-03"));
+    QTest::keyClick(find, Qt::Key_Return);
+    EXPECT_EQ(table->currentIndex().row(), 1);
+    QTest::keyClick(find, Qt::Key_Return); // wraps round to the first match
+    EXPECT_EQ(table->currentIndex().row(), 0);
+    EXPECT_TRUE(window->isVisible());
+    QTest::keyClick(find, Qt::Key_Escape);
+    EXPECT_FALSE(find->isVisible());
+    EXPECT_TRUE(window->isVisible());
+
+    const int size = table->font().pointSize();
+    QTest::keyClick(table, Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_EQ(table->font().pointSize(), size + 1);
+    QTest::keyClick(table, Qt::Key_Minus, Qt::ControlModifier);
+    QTest::keyClick(table, Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_EQ(table->font().pointSize(), size - 1);
+    EXPECT_GE(table->verticalHeader()->defaultSectionSize(), table->fontMetrics().height());
+
+    colors.answer = 0x00112233;
+    QTest::mousePress(window->lblSetColor[2], Qt::RightButton);
+    EXPECT_EQ(table->model()->data(table->model()->index(0, 0), Qt::BackgroundRole).value<QColor>(),
+              QColor(0x33, 0x22, 0x11));
     window->hide();
 }

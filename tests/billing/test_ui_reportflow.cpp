@@ -20,7 +20,6 @@
 #include <QLabel>
 #include <QSettings>
 #include <QTimer>
-#include <QWebEngineView>
 
 #include <gtest/gtest.h>
 
@@ -45,6 +44,7 @@ public:
         const ReportOutput out = builder.build(ReportInput::from(fields, rows, planType));
         out.applyTo(*window, fields);
         window->setReportDocument(out.finalDocument);
+        window->setReportTable(out.table);
         if (out.averageCaption)
             window->lblAverage->setText(*out.averageCaption);
         window->refreshCharts();
@@ -60,17 +60,6 @@ QString readLatin1(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return QString();
     return QString::fromLatin1(file.readAll());
-}
-
-void waitForLoad(QWebEngineView *view)
-{
-    QEventLoop loop;
-    QTimer timeout;
-    timeout.setSingleShot(true);
-    QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
-    QObject::connect(view, &QWebEngineView::loadFinished, &loop, &QEventLoop::quit);
-    timeout.start(20000);
-    loop.exec();
 }
 
 void settle(int ms)
@@ -175,7 +164,6 @@ TEST_F(ReportFlow, Screenshots)
     plans->setCurrentIndex(3);
     window->resize(980, 720);
     window->show();
-    waitForLoad(window->WebBrowser1);
     settle(1500);
     auto *tabs = window->findChild<ctlTabs *>(QStringLiteral("ctlTabs1"));
     const auto shoot = [&](const char *name) {

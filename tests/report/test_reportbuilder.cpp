@@ -614,3 +614,31 @@ TEST(ReportBuilder, ApplyToFillsTheWindowsFields)
     EXPECT_TRUE(in.mblnExcludeFree);
     EXPECT_EQ(in.mlngColorBackMixed, 42u);
 }
+
+// A large build reports how far it has got, rising from the reading half to the writing half,
+// and builds the same report as without a listener.
+TEST(ReportBuilder, LargeBuildReportsItsProgress)
+{
+    QString rows;
+    for (int i = 0; i < 70000; ++i) {
+        const QString stamp =
+            QStringLiteral("%1-03-2009 10:00:00").arg(1 + i / 2500, 2, 10, QLatin1Char('0'));
+        appendRowText(rows, UsageRow{{stamp, stamp, QStringLiteral("1"), QStringLiteral("2"),
+                                      QStringLiteral("3"), QStringLiteral("3")}});
+    }
+    ReportInput in = input(rows, 1);
+    const ReportOutput plain = ReportBuilder().build(in);
+    QList<int> seen;
+    in.progress = [&seen](int percent) {
+        seen.append(percent);
+    };
+    const ReportOutput out = ReportBuilder().build(in);
+    ASSERT_TRUE(out.complete());
+    EXPECT_EQ(out.finalDocument, plain.finalDocument);
+    ASSERT_FALSE(seen.isEmpty());
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_GE(seen.first(), 0);
+    EXPECT_LT(seen.first(), 50);
+    EXPECT_GE(seen.last(), 50);
+    EXPECT_LE(seen.last(), 100);
+}

@@ -34,6 +34,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -53,6 +54,9 @@ namespace bw {
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+
+// Row text above this size (about 60,000 records) builds with a progress box.
+constexpr qsizetype kLargeReportChars = 8 << 20;
 
 // Layout measures of the window's design, in twips.
 constexpr double kTabs1Width = 9105, kTabs1Height = 8190;
@@ -572,25 +576,13 @@ frmResult &frmMain::resultWindow()
     return *m_result;
 }
 
-QWebEngineView &frmMain::scratchBrowser()
-{
-    if (!wbTemp) {
-        // Never shown: it only holds the rows as they came in.
-        wbTemp = named(new QWebEngineView(this), u"wbTemp"_s);
-        wbTemp->setGeometry(0, 0, 1, 1);
-        wbTemp->hide();
-        wbTemp->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
-    }
-    return *wbTemp;
-}
-
 void frmMain::blankResultBrowser()
 {
-    // Until the browsers exist they are blank anyway.
-    if (m_result)
+    // Until the result window exists it is blank anyway.
+    if (m_result) {
         m_result->setReportDocument(QString());
-    if (wbTemp)
-        wbTemp->setUrl(QUrl(u"about:blank"_s));
+        m_result->setReportTable(nullptr);
+    }
 }
 
 void frmMain::loadSettings()
@@ -844,10 +836,8 @@ void frmMain::deleteCacheEntry()
 void frmMain::GrabbingFinished()
 {
     mstrTemplate = reportTemplate();
-    scratchBrowser().setUrl(
-        m_documents.write(u"scratch.html"_s, ReportBuilder::scratchDocument(m_check.mstrRows)));
-    // Lets the scratch browser take its document before the timer opens the result.
-    QCoreApplication::processEvents();
+    // The report is built from the row text itself: no browser holds a copy of the rows, so a
+    // report from the cache never starts the web engine.
     Timer1->start();
 }
 
@@ -876,9 +866,23 @@ void frmMain::WriteOutput()
     frmResult &result = resultWindow();
     m_display.mstrMonthKey = m_check.mstrMonthKey;
     ReportInput input = ReportInput::from(m_display, m_check.mstrRows, m_glngPlanType);
-    // GrabbingFinished wrote the scratch document once; a rebuild needs no second copy.
+    // Nothing reads a scratch document: the build skips that copy of the rows.
     input.withScratchDocument = false;
+    // A month of many records takes seconds: the build shows how far it is and lets the
+    // windows paint meanwhile (the progress box is modal, so no click starts another build).
+    std::unique_ptr<QProgressDialog> progress;
+    if (m_check.mstrRows.size() > kLargeReportChars) {
+        progress = std::make_unique<QProgressDialog>(u"Building the report..."_s, QString(), 0, 100,
+                                                     isVisible() ? this : nullptr);
+        progress->setWindowTitle(u"Bandwatch"_s);
+        progress->setWindowModality(Qt::ApplicationModal);
+        progress->setMinimumDuration(300);
+        input.progress = [&progress](int percent) {
+            progress->setValue(percent);
+        };
+    }
     const ReportOutput out = ReportBuilder().build(input);
+    progress.reset();
     out.applyTo(result, m_display);
     if (!out.complete()) {
         // What was built before the bad row stays; the result window still opens.
@@ -887,6 +891,7 @@ void frmMain::WriteOutput()
         return;
     }
     result.setReportDocument(out.finalDocument);
+    result.setReportTable(out.table);
     if (out.averageCaption)
         result.lblAverage->setText(*out.averageCaption);
     result.refreshCharts();

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "checkfields.h"
-#include "documentfiles.h"
 #include "grabbingsink.h"
 #include "portalinputs.h"
 #include "reportfields.h"
@@ -136,7 +135,6 @@ private:
     void deleteCacheEntry();
     void blankResultBrowser();
     void startPasswordKeeper(const QString &account, const QString &filePassword, bool remembered);
-    QWebEngineView &scratchBrowser();
     double dotsPerInch() const;
     int px(double twips) const;
 
@@ -186,11 +184,9 @@ private:
     QPushButton *cmdShowUsage = nullptr;
     QPushButton *cmdDeleteCache = nullptr;
     QPushButton *cmdClose1 = nullptr;
-    QWebEngineView *wbTemp = nullptr;
     QTimer *Timer1 = nullptr;
     Downloader *Downloader1 = nullptr;
 
-    DocumentFiles m_documents;
     // The portal browser's document and the check on it, created with WebBrowser1.
     WebEngineCheck *m_portalCheck = nullptr;
     QPointer<frmResult> m_result;
