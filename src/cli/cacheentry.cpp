@@ -5,26 +5,13 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
-#include <QUrl>
 
 namespace bw::cli {
 
 CacheEntryName parseCacheEntryName(const QString &entry)
 {
-    CacheEntryName name;
-    name.entry = entry;
-    // The month key is "yyyy-mm" or empty; the user id may hold "-" itself.
-    static const QRegularExpression pattern(
-        QStringLiteral("^(|\\d{4}-\\d{2})-(billed|unbilled)-(.*)$"));
-    const auto match = pattern.match(entry);
-    if (match.hasMatch()) {
-        name.month = match.captured(1);
-        name.billType = match.captured(2);
-        // Only ASCII characters are ever encoded; others stand in the name as they are.
-        name.userId = QUrl::fromPercentEncoding(match.captured(3).toUtf8());
-    }
-    return name;
+    const CacheEntryInfo info = parseCacheEntry(entry);
+    return {info.entry, info.month, info.billType, info.userId};
 }
 
 CacheSource resolveCacheSource(const QString &argument)

@@ -6,8 +6,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -89,6 +91,23 @@ QString monthKeyOfCacheEntry(const QString &entry)
 {
     const qsizetype dash = entry.lastIndexOf(u'-');
     return dash < 0 ? QString() : entry.left(dash);
+}
+
+CacheEntryInfo parseCacheEntry(const QString &entry)
+{
+    CacheEntryInfo info;
+    info.entry = entry;
+    // The month key is "yyyy-mm" or empty; the user id may hold "-" itself.
+    static const QRegularExpression pattern(
+        QStringLiteral("^(|\\d{4}-\\d{2})-(billed|unbilled)-(.*)$"));
+    const auto match = pattern.match(entry);
+    if (match.hasMatch()) {
+        info.month = match.captured(1);
+        info.billType = match.captured(2);
+        // Only ASCII characters are ever encoded; others stand in the name as they are.
+        info.userId = QUrl::fromPercentEncoding(match.captured(3).toUtf8());
+    }
+    return info;
 }
 
 QString encodeFileNamePart(const QString &text)

@@ -35,6 +35,21 @@ QStringList cacheEntries(const QString &folder);
 // (2009-04-unbilled-john gives 2009-04-unbilled); empty when it holds no "-".
 QString monthKeyOfCacheEntry(const QString &entry);
 
+// What a cache entry's name tells: "<month>-<billed|unbilled>-<user id>", the user id with unsafe
+// characters percent-encoded. A name that does not follow the pattern leaves month, bill type,
+// user id and phone empty.
+struct CacheEntryInfo
+{
+    QString entry;    // the name as the cache list shows it (file name without ".cache2")
+    QString month;    // "2009-04"; empty when the first log page had no usage row
+    QString billType; // "billed" or "unbilled"
+    QString userId;   // decoded
+    QString phone;    // the phone line of a per-line cache; empty for an account-wide cache
+};
+// The one place that reads an entry's name: the cache list, the commands and the history of
+// months all go through it.
+CacheEntryInfo parseCacheEntry(const QString &entry);
+
 // The percent-encoding used by cacheFileName.
 QString encodeFileNamePart(const QString &text);
 
