@@ -588,6 +588,9 @@ void frmMain::startPortalCheck(const QString &host)
 {
     ctlPasswordVersion->setSelectedTab(2);
     m_check.mstrUserName = txtUserName->text();
+    m_reportEntry = CacheEntryInfo();
+    m_reportEntry.billType = portalInputs().unbilled ? u"unbilled"_s : u"billed"_s;
+    m_reportEntry.userId = m_check.mstrUserName;
     // State 0 and a fresh start at the site; answers of an earlier check are dropped.
     portalWalk().start(host);
 }
@@ -627,7 +630,29 @@ void frmMain::startCacheCheck()
         return;
     }
     m_check.mstrMonthKey = monthKeyOfCacheEntry(entry);
+    m_reportEntry = parseCacheEntry(entry);
     GrabbingFinished();
+}
+
+bool frmMain::openCachedMonth(const QString &entry)
+{
+    const QString path = cacheFolder() + entry + kCacheExtension;
+    if (!QFileInfo(path).isFile()) {
+        showMessage(u"Selected cache file do not exist"_s, MsgIcon::Information);
+        return false;
+    }
+    QString error;
+    QString rows = ReadFileData(path, true, &error);
+    if (!error.isEmpty()) {
+        showError(error);
+        return false;
+    }
+    m_check.mstrRows = std::move(rows);
+    m_check.mstrMonthKey = monthKeyOfCacheEntry(entry);
+    m_check.mstrCacheFile.clear();
+    m_reportEntry = parseCacheEntry(entry);
+    WriteOutput();
+    return true;
 }
 
 void frmMain::LoadCacheFileList()
@@ -648,6 +673,11 @@ void frmMain::LoadCacheFileList()
 
 void frmMain::GrabbingFinished()
 {
+    // A portal check names its month (and, when caching, its cache entry) only now.
+    if (!m_check.mstrCacheFile.isEmpty())
+        m_reportEntry = parseCacheEntry(QFileInfo(m_check.mstrCacheFile).completeBaseName());
+    else if (m_reportEntry.month.isEmpty())
+        m_reportEntry.month = m_check.mstrMonthKey;
     mstrTemplate = reportTemplate();
     scratchBrowser().setUrl(
         m_documents.write(u"scratch.html"_s, ReportBuilder::scratchDocument(m_check.mstrRows)));
