@@ -92,7 +92,7 @@ HistoryPage::HistoryPage(QWidget *parent)
     tblHistory->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tblHistory->verticalHeader()->hide();
     tblHistory->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    tblHistory->horizontalHeader()->setStretchLastSection(true);
+    tblHistory->horizontalHeader()->setStretchLastSection(false);
     tblHistory->setToolTip(QStringLiteral("Double-click a month (or press Enter) to open its "
                                           "report"));
     // Double-click, or Enter on the selected month.

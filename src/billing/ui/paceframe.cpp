@@ -90,7 +90,8 @@ PaceFrame::PaceFrame(QWidget *parent)
     m_chart->legend()->setAlignment(Qt::AlignBottom);
     m_chart->setBackgroundRoundness(0);
     m_used = lineSeries(m_chart, QStringLiteral("Used"), kUsedColor, Qt::SolidLine);
-    m_limit = lineSeries(m_chart, QStringLiteral("Limit pace"), kLimitColor, Qt::DashLine);
+    m_limit =
+        lineSeries(m_chart, QStringLiteral("Even pace to the limit"), kLimitColor, Qt::DashLine);
     m_projection = lineSeries(m_chart, QStringLiteral("Projection"), kProjectionColor, Qt::DotLine);
     m_days = new QValueAxis(m_chart);
     m_days->setLabelFormat(QStringLiteral("%d"));
