@@ -293,6 +293,8 @@ void frmResult::updatePaceContext()
         m_pacePlanType = planType;
         m_paceRowsKnown = true;
         m_paceDays = ReportBuilder().sums(rows, planType).days;
+        // A new report may have come with a new or longer cache file.
+        m_historyPage->invalidate();
     }
     const CacheEntryInfo entry = m_host.reportEntry();
     PaceContext context;

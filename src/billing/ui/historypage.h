@@ -39,6 +39,8 @@ public:
                     qint32 planType);
     // Reads the months again when something changed since the last read.
     void refresh();
+    // The cache may have changed (a new report was checked): read it again on the next refresh.
+    void invalidate() { m_stale = true; }
     // The folder the cache files are read from (the data folder unless a test says otherwise).
     void setFolder(const QString &folder);
 
