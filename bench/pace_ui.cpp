@@ -30,7 +30,7 @@ public:
     QString reportRows() const override { return rows; }
     bw::CacheEntryInfo reportEntry() const override
     {
-        return bw::parseCacheEntry(QStringLiteral("2009-03-unbilled-bench"));
+        return bw::cacheEntryInfo(QStringLiteral("2009-03-unbilled-bench"));
     }
 };
 

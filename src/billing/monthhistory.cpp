@@ -52,10 +52,14 @@ QList<HistoryMonth> readHistory(const QString &folder, const HistoryFilter &filt
         base += u'/';
     QList<HistoryMonth> months;
     for (const QString &entry : cacheEntries(folder)) {
-        const CacheEntryInfo name = parseCacheEntry(entry);
+        const CacheEntryInfo name = cacheEntryInfo(entry);
         if (!filter.accepts(name))
             continue;
-        months.append(readHistoryMonth(base + entry + kCacheExtension, name, terms, planType));
+        // The extension may differ in case; the listing and the reading agree on the file.
+        QString path = cacheEntryPath(base, entry);
+        if (path.isEmpty())
+            path = base + entry + kCacheExtension;
+        months.append(readHistoryMonth(path, name, terms, planType));
     }
     // Entries come in name order; the newest month goes first, the rest keeps that order.
     std::stable_sort(

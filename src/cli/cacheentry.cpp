@@ -10,8 +10,14 @@ namespace bw::cli {
 
 CacheEntryName parseCacheEntryName(const QString &entry)
 {
-    const CacheEntryInfo info = parseCacheEntry(entry);
-    return {info.entry, info.month, info.billType, info.userId};
+    CacheEntryName name;
+    name.entry = entry;
+    const CacheEntryParts parts = parseCacheEntry(entry);
+    name.month = parts.month;
+    name.billType = parts.billType;
+    name.line = parts.line;
+    name.userId = parts.userId;
+    return name;
 }
 
 CacheSource resolveCacheSource(const QString &argument)
@@ -21,8 +27,8 @@ CacheSource resolveCacheSource(const QString &argument)
 
     CacheSource source;
     if (!argument.contains(u'/')) {
-        const QString entryPath = cacheFolder() + argument + kCacheExtension;
-        if (QFileInfo(entryPath).isFile()) {
+        const QString entryPath = cacheEntryPath(cacheFolder(), argument);
+        if (!entryPath.isEmpty()) {
             source.path = entryPath;
             source.entry = argument;
         }

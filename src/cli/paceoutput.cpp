@@ -12,7 +12,7 @@ namespace bw::cli {
 // The pace of the billed month: the entry's month and bill type, the report's sums.
 std::optional<Pace> paceOfReport(const ReportJob &job, const SummaryInput &input)
 {
-    const CacheEntryInfo name = parseCacheEntry(job.source.entry);
+    const CacheEntryInfo name = cacheEntryInfo(job.source.entry);
     PaceInput pace;
     pace.lngTotalKB = input.lngTotalKB;
     pace.lngChargedKB = input.lngChargedKB;

@@ -147,11 +147,40 @@ TEST_F(MonthHistory, FilterByUserAndLine)
     EXPECT_EQ(history({std::nullopt, QString()}).size(), 4);
     EXPECT_TRUE(history({std::nullopt, QStringLiteral("0471234567")}).isEmpty());
 
-    CacheEntryInfo lineA = parseCacheEntry(QStringLiteral("2009-03-unbilled-john"));
+    CacheEntryInfo lineA = cacheEntryInfo(QStringLiteral("2009-03-unbilled-john"));
     lineA.phone = QStringLiteral("0471111111");
     CacheEntryInfo lineB = lineA;
     lineB.phone = QStringLiteral("0472222222");
     const HistoryFilter filter{QStringLiteral("john"), QStringLiteral("0471111111")};
     EXPECT_TRUE(filter.accepts(lineA));
     EXPECT_FALSE(filter.accepts(lineB));
+}
+
+TEST_F(MonthHistory, TwoPhoneLinesOfOneUserAreApart)
+{
+    // A check made with a phone number keeps that line's rows in a file of its own.
+    const auto lineFile = [this](const char *line, qint64 totalKB) {
+        QString rows;
+        appendRowText(rows, row("04-03-2009 10:00:00", totalKB, totalKB));
+        ASSERT_TRUE(SaveFileData(
+            m_dir.filePath(cacheFileName(QStringLiteral("2009-03"), true, QStringLiteral("john"),
+                                         QString::fromLatin1(line))),
+            rows, true));
+    };
+    lineFile("0471111111", 100 * MB);
+    lineFile("0472222222", 700 * MB);
+
+    const QList<HistoryMonth> lineA =
+        history({QStringLiteral("john"), QStringLiteral("0471111111")});
+    ASSERT_EQ(lineA.size(), 1);
+    EXPECT_EQ(lineA[0].name.phone, QStringLiteral("0471111111"));
+    EXPECT_EQ(lineA[0].name.month, QStringLiteral("2009-03"));
+    EXPECT_EQ(lineA[0].totalKB, 100 * MB);
+    const QList<HistoryMonth> lineB =
+        history({QStringLiteral("john"), QStringLiteral("0472222222")});
+    ASSERT_EQ(lineB.size(), 1);
+    EXPECT_EQ(lineB[0].totalKB, 700 * MB);
+    // The account-wide caches (no line) stay apart from both; without a line filter all come.
+    EXPECT_EQ(history({QStringLiteral("john"), QString()}).size(), 3);
+    EXPECT_EQ(history({QStringLiteral("john"), std::nullopt}).size(), 5);
 }

@@ -76,7 +76,7 @@ protected:
         m_host.rows = rowsOf({row(QStringLiteral("01-03-2009 10:00:00"), 100 * MB),
                               row(QStringLiteral("03-03-2009 10:00:00"), 200 * MB),
                               row(QStringLiteral("10-03-2009 10:00:00"), 10 * MB)});
-        m_host.entry = parseCacheEntry(QStringLiteral("2009-03-unbilled-john"));
+        m_host.entry = cacheEntryInfo(QStringLiteral("2009-03-unbilled-john"));
     }
     void TearDown() override { setClock(nullptr); }
 
