@@ -4,6 +4,8 @@
 #include "commands.h"
 #include "customplanvalues.h"
 #include "jsonwriter.h"
+#include "paceoutput.h"
+#include "planchoice.h"
 #include "plantable.h"
 #include "reportjob.h"
 #include "texttable.h"
@@ -22,103 +24,6 @@ namespace {
 
 // The bars are given as a share of the full bar: W = 100.
 constexpr double kBarWidth = 100.0;
-
-struct ChosenPlan
-{
-    int slot = -1;
-    PlanRecord record;
-    bool custom = false;
-    QString how; // how it was chosen, for the text output
-};
-
-// The custom row with the values of the three boxes, as the window copies them in.
-ChosenPlan customPlan(PlanTable &table, double charge, double limit, double rate)
-{
-    table.setCustomValues(PlanTable::CustomPlanSlot, charge, limit, rate);
-    return {PlanTable::CustomPlanSlot, *table.record(PlanTable::CustomPlanSlot), true, {}};
-}
-
-ChosenPlan planBySlot(PlanTable &table, int slot, const StoredState &state)
-{
-    if (slot == PlanTable::CustomPlanSlot) {
-        // The custom row bills what its boxes hold; the window stores them when it closes. A
-        // stored value the boxes refuse gives way to the box's default, as in the window.
-        const auto value = [&](CustomPlanValue which) {
-            const CustomPlanBox &box = customPlanBox(which);
-            return storedCustomPlanValue(which, state.value(QString::fromLatin1(box.name),
-                                                            QString::number(box.defaultValue)))
-                .value_or(box.defaultValue);
-        };
-        ChosenPlan plan =
-            customPlan(table, value(CustomPlanValue::PlanCharge),
-                       value(CustomPlanValue::BandWidthLimit), value(CustomPlanValue::RsPerMB));
-        return plan;
-    }
-    return {slot, *table.record(slot), false, {}};
-}
-
-ChosenPlan choosePlan(PlanTable &table, const CommandParser &cmd, const QCommandLineOption &plan,
-                      const QCommandLineOption &custom, const StoredState &state)
-{
-    if (cmd.isSet(plan) && cmd.isSet(custom))
-        throw usageError(QStringLiteral("give either --plan or --custom, not both"));
-
-    if (cmd.isSet(custom)) {
-        const QStringList parts = cmd.value(custom).split(u',');
-        const CustomPlanValue order[] = {CustomPlanValue::PlanCharge,
-                                         CustomPlanValue::BandWidthLimit, CustomPlanValue::RsPerMB};
-        QList<double> values;
-        for (int i = 0; i < parts.size() && i < 3; ++i) {
-            if (const auto value = parseCustomPlanValue(order[i], parts[i]))
-                values.append(*value);
-        }
-        // The same numbers the Summary tab's boxes take.
-        if (parts.size() != 3 || values.size() != 3)
-            throw usageError(QStringLiteral("bad custom plan '%1': give CHARGE,LIMIT_MB,RATE as "
-                                            "three plain numbers, as in 250,1024,0.2: a whole "
-                                            "charge from 0 to 99999 (Rs), a whole limit from 0 "
-                                            "to 9999999999 (MB), a rate from 0 to 9.99 (Rs per "
-                                            "MB, at most 2 decimals)")
-                                 .arg(cmd.value(custom)));
-        ChosenPlan chosen = customPlan(table, values[0], values[1], values[2]);
-        chosen.how = QStringLiteral("custom values");
-        return chosen;
-    }
-
-    const QList<PlanListItem> items = table.listItems();
-    if (!cmd.isSet(plan)) {
-        // The plan the Summary tab selects when it opens.
-        const int index = storedPlanIndex(
-            state.value(QStringLiteral("Plan3"), QStringLiteral("-1")), int(items.size()));
-        if (index < 0)
-            throw usageError(QStringLiteral("no plan chosen in the result window yet: give --plan "
-                                            "NAME-OR-SLOT or --custom CHARGE,LIMIT_MB,RATE (see "
-                                            "'%1 plans')")
-                                 .arg(kProgramName));
-        ChosenPlan chosen = planBySlot(table, items[index].slot, state);
-        chosen.how = QStringLiteral("the plan chosen in the result window");
-        return chosen;
-    }
-
-    const QString wanted = cmd.value(plan).trimmed();
-    bool isNumber = false;
-    const int slot = wanted.toInt(&isNumber);
-    for (const PlanListItem &item : items) {
-        const PlanRecord record = *table.record(item.slot);
-        const bool matches =
-            isNumber ? item.slot == slot
-                     : record.PlanName().trimmed().compare(wanted, Qt::CaseInsensitive) == 0 ||
-                           item.text.trimmed().compare(wanted, Qt::CaseInsensitive) == 0;
-        if (matches) {
-            ChosenPlan chosen = planBySlot(table, item.slot, state);
-            chosen.how = chosen.custom ? QStringLiteral("the stored custom values")
-                                       : QStringLiteral("slot %1").arg(item.slot);
-            return chosen;
-        }
-    }
-    throw usageError(QStringLiteral("no plan named '%1' (see '%2 plans' for the names and slots)")
-                         .arg(wanted, kProgramName));
-}
 
 QDate todayOption(const CommandParser &cmd, const QCommandLineOption &today)
 {
@@ -208,10 +113,12 @@ void writeJson(CliIo &io, const ReportJob &job, const ChosenPlan &plan, const Su
     out.member(u"picActualDownloadShare", d.picActualDownloadWidth / kBarWidth);
     out.member(u"picExcessDownloadShare", d.picExcessDownloadWidth / kBarWidth);
     out.endObject();
+    writePaceJson(out, paceOfReport(job, input));
     out.endObject();
 }
 
-QString billText(const ReportJob &job, const ChosenPlan &plan, const SummaryDisplay &d)
+QString billText(const ReportJob &job, const ChosenPlan &plan, const SummaryInput &input,
+                 const SummaryDisplay &d)
 {
     QString text;
     FieldList head;
@@ -260,6 +167,7 @@ QString billText(const ReportJob &job, const ChosenPlan &plan, const SummaryDisp
     bill.add(QStringLiteral("Tax (10.30%)"), d.lblBillTax);
     bill.add(QStringLiteral("Total + Tax"), d.lblBillTotalAndTax);
     text += u'\n' + bill.toString();
+    text += u'\n' + paceText(paceOfReport(job, input));
     if (d.todayFieldsVisible)
         text +=
             QStringLiteral("\n* - These fields are displayed when last recorded day is today.\n");
@@ -278,22 +186,13 @@ int runBill(CliIo &io, const QStringList &arguments)
                        "are written with the locale's decimal separator, as in the window."));
     ReportOptions options;
     options.addTo(cmd);
-    const QCommandLineOption plan(QStringLiteral("plan"),
-                                  QStringLiteral("Plan by its name (as 'plans' lists it) or its "
-                                                 "table slot; slot 29 bills the stored custom "
-                                                 "values."),
-                                  QStringLiteral("NAME-OR-SLOT"));
-    const QCommandLineOption custom(QStringLiteral("custom"),
-                                    QStringLiteral("A plan of your own: monthly charge (Rs), free "
-                                                   "limit (MB) and Rs per excess MB."),
-                                    QStringLiteral("CHARGE,LIMIT_MB,RATE"));
+    const PlanOptions planOptions;
     const QCommandLineOption today(QStringLiteral("today"),
                                    QStringLiteral("The day taken as today (default: the system "
                                                   "date)."),
                                    QStringLiteral("YYYY-MM-DD"));
     const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Writes JSON."));
-    cmd.addOption(plan);
-    cmd.addOption(custom);
+    planOptions.addTo(cmd);
     cmd.addOption(today);
     cmd.addOption(json);
     cmd.addPositional(QStringLiteral("ENTRY-OR-FILE"),
@@ -306,7 +205,7 @@ int runBill(CliIo &io, const QStringList &arguments)
     const QDate day = todayOption(cmd, today);
     const StoredState state(io, !cmd.isSet(options.noSettings));
     PlanTable table;
-    ChosenPlan chosen = choosePlan(table, cmd, plan, custom, state);
+    ChosenPlan chosen = choosePlan(table, cmd, planOptions, state);
     const ReportJob job = buildReport(cmd.positionalArguments().first(), state, planType);
 
     SummaryInput input;
@@ -330,7 +229,7 @@ int runBill(CliIo &io, const QStringList &arguments)
     if (cmd.isSet(json))
         writeJson(io, job, chosen, input, result.display);
     else
-        io.print(billText(job, chosen, result.display));
+        io.print(billText(job, chosen, input, result.display));
     return ExitOk;
 }
 

@@ -12,6 +12,7 @@ int runMonths(CliIo &io, const QStringList &arguments);
 int runPlans(CliIo &io, const QStringList &arguments);
 int runReport(CliIo &io, const QStringList &arguments);
 int runBill(CliIo &io, const QStringList &arguments);
+int runHistory(CliIo &io, const QStringList &arguments);
 int runDecrypt(CliIo &io, const QStringList &arguments);
 int runEncrypt(CliIo &io, const QStringList &arguments);
 

@@ -130,6 +130,12 @@ QString monthKeyOfCacheEntry(const QString &entry)
     return dash < 0 ? QString() : entry.left(dash);
 }
 
+CacheEntryInfo cacheEntryInfo(const QString &entry)
+{
+    const CacheEntryParts parts = parseCacheEntry(entry);
+    return {entry, parts.month, parts.billType, parts.userId, parts.line};
+}
+
 QString encodeFileNamePart(const QString &text)
 {
     auto unsafe = [](char16_t u) {

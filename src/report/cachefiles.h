@@ -58,6 +58,18 @@ QString cacheEntryPath(const QString &folder, const QString &entry);
 // phone line gives month, bill type and the line (2009-04-unbilled 0471234).
 QString monthKeyOfCacheEntry(const QString &entry);
 
+// A cache entry with what its name tells (parseCacheEntry), as the history of months and the
+// result window carry it. A name that follows neither form leaves all but entry empty.
+struct CacheEntryInfo
+{
+    QString entry;    // the name as the cache list shows it (file name without ".cache2")
+    QString month;    // "2009-04"; empty when the first log page had no usage row
+    QString billType; // "billed" or "unbilled"
+    QString userId;   // decoded
+    QString phone;    // the phone line of a per-line cache; empty for an account-wide cache
+};
+CacheEntryInfo cacheEntryInfo(const QString &entry);
+
 // The percent-encoding used by cacheFileName.
 QString encodeFileNamePart(const QString &text);
 

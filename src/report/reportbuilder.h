@@ -15,6 +15,8 @@
 
 namespace bw {
 
+struct ReportSums;
+
 // What a report is built from: the row text, the plan type and the main window's display fields
 // (the builder reads the exclusion flags, the row colours and the month key; the rest rides
 // along so that one struct carries the options of a report).
@@ -74,6 +76,10 @@ class ReportBuilder final
 {
 public:
     ReportOutput build(const ReportInput &input);
+
+    // The sums, latest start and usage per day of the rows, without building any document
+    // (defined in reportsums.cpp).
+    ReportSums sums(const QString &rows, qint32 planType);
 
     // The scratch document alone: the template with "##row##" replaced by the row text.
     static QString scratchDocument(const QString &rows);

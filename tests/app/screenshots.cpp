@@ -2,13 +2,15 @@
 // the main window with the demo account typed in, and the result window's Report tab after a
 // check against the demo portal (in-process), at its normal and at its smallest size, and the
 // cache tab after it. Writes main-window.png, processing.png, result-report.png,
-// result-chart.png, result-summary.png, result-report-minimum.png, result-chart-minimum.png and
-// cache-tab.png.
+// result-chart.png, result-summary.png, pace-on-track.png, pace-over.png, result-history.png,
+// result-report-minimum.png, result-chart-minimum.png and cache-tab.png.
+#include "cachefiles.h"
 #include "ctltabs.h"
 #include "frmmain.h"
 #include "frmresult.h"
 #include "messages.h"
 #include "portalsim.h"
+#include "usagerow.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -17,7 +19,9 @@
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QRandomGenerator>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -50,6 +54,33 @@ bool save(QWidget &window, const QString &path)
     return ok;
 }
 
+// Earlier months of the demo user in the cache, so that the History tab has months to compare:
+// four sessions a day, more in some months than in others.
+void cacheEarlierMonths(const QString &user, const QDate &today)
+{
+    QRandomGenerator random(20091);
+    const int perDayMB[] = {90, 140, 60, 115, 170, 80};
+    for (int back = 1; back <= 6; ++back) {
+        const QDate month = QDate(today.year(), today.month(), 1).addMonths(-back);
+        QString rows;
+        for (int day = 1; day <= month.daysInMonth(); ++day) {
+            for (int session = 0; session < 4; ++session) {
+                const QString date =
+                    QDate(month.year(), month.month(), day).toString(u"dd-MM-yyyy"_s);
+                const QString from = date + u" %1:05:00"_s.arg(2 + session * 5, 2, 10, QChar(u'0'));
+                const QString to = date + u" %1:55:00"_s.arg(2 + session * 5, 2, 10, QChar(u'0'));
+                const qint64 kb = qint64(perDayMB[back - 1]) * 256 + random.bounded(20000);
+                bw::UsageRow row{{from, to, QString::number(kb / 10), QString::number(kb - kb / 10),
+                                  QString::number(kb), QString::number(session == 0 ? 0 : kb)}};
+                bw::appendRowText(rows, row);
+            }
+        }
+        bw::SaveFileData(bw::cacheFolder() +
+                             bw::cacheFileName(month.toString(u"yyyy-MM"_s), false, user),
+                         rows, true);
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -67,6 +98,7 @@ int main(int argc, char **argv)
     bw::MessageRecorder messages;
     bw::setMessageSink(&messages);
 
+    cacheEarlierMonths(u"demo"_s, QDate::currentDate());
     bw::portalsim::PortalSimulator sim(bw::portalsim::demoConfig(QDate::currentDate()));
     if (!sim.start())
         return 1;
@@ -102,6 +134,22 @@ int main(int argc, char **argv)
             tabs->setSelectedTab(3);
             wait(500);
             ok = save(result, folder + u"/result-summary.png"_s) && ok;
+            // The pace frame under a plan the month keeps within, and under one it outruns.
+            auto *plans = result.findChild<QComboBox *>(u"cmbPlans"_s);
+            auto *scroll = result.findChild<QScrollArea *>(u"fraSummaryScroll"_s);
+            QWidget *pace = result.findChild<QWidget *>(u"fraPace"_s);
+            for (const auto &[plan, file] :
+                 {std::pair{u"BBG Combo 1111"_s, u"/pace-on-track.png"_s},
+                  std::pair{u"BBG 700"_s, u"/pace-over.png"_s}}) {
+                plans->setCurrentIndex(plans->findText(plan, Qt::MatchEndsWith));
+                wait(300);
+                scroll->ensureWidgetVisible(pace, 0, 0);
+                wait(500);
+                ok = save(result, folder + file) && ok;
+            }
+            tabs->setSelectedTab(4);
+            wait(800);
+            ok = save(result, folder + u"/result-history.png"_s) && ok;
             // At the window's smallest size nothing may overlap or be cut.
             tabs->setSelectedTab(1);
             result.resize(result.minimumSizeHint());

@@ -4,10 +4,13 @@
 #include "ctltabs.h"
 #include "frmmain.h"
 #include "frmresult.h"
+#include "historypage.h"
 #include "mainwindowtext.h"
 #include "secretstore.h"
 #include "reportview.h"
+#include "paceframe.h"
 #include "settingsstore.h"
+#include "summarypage.h"
 #include "testsupport.h"
 
 #include <QApplication>
@@ -22,6 +25,7 @@
 #include <QRadioButton>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -445,6 +449,52 @@ TEST_F(MainWindowTest, CacheTabDeletesTheChosenMonthAfterAsking)
               QStringList{u"2009-03-unbilled-john.cache2"_s});
     ASSERT_EQ(list->count(), 1);
     EXPECT_EQ(list->currentText(), u"2009-03-unbilled-john"_s);
+}
+
+// The History tab of a cached month lists the user's months; opening one shows its report in the
+// same result window, with the pace of that (billed, so complete) month.
+TEST_F(MainWindowTest, HistoryTabOpensAnotherCachedMonth)
+{
+    writeCacheFile(u"2009-04-unbilled-john"_s,
+                   u"<TR><TD>01-04-2009 10:00:00</TD><TD>01-04-2009 11:00:00</TD><TD>0</TD>"
+                   "<TD>1024</TD><TD>1024</TD><TD>1024</TD></TR>"_s);
+    writeCacheFile(u"2009-03-billed-john"_s,
+                   u"<TR><TD>05-03-2009 10:00:00</TD><TD>05-03-2009 11:00:00</TD><TD>0</TD>"
+                   "<TD>2048</TD><TD>2048</TD><TD>2048</TD></TR>"_s);
+    auto w = open();
+    child<ctlTabs>(*w, u"ctlTabs1"_s)->setSelectedTab(2);
+    int historyRows = -1;
+    qint64 totalAfterOpening = -1;
+    std::optional<Pace> paceAfterOpening;
+    bool done = false;
+    QObject::connect(w.get(), &frmMain::reportReady, w.get(), [&] {
+        QTimer::singleShot(0, w.get(), [&] {
+            frmResult &r = w->resultWindow();
+            auto *plans = r.findChild<QComboBox *>(u"cmbPlans"_s);
+            plans->setCurrentIndex(plans->findText(u"BBG 250"_s, Qt::MatchEndsWith));
+            r.findChild<ctlTabs *>(u"ctlTabs1"_s)->setSelectedTab(4);
+            QTableWidget *table = r.historyPage().table();
+            historyRows = table->rowCount();
+            table->setFocus();
+            table->setCurrentCell(1, 0);
+            QTest::keyClick(table, Qt::Key_Return);
+            totalAfterOpening = r.lngTotalKB;
+            paceAfterOpening = r.summaryPage().paceFrame().pace();
+            done = true;
+            r.reject();
+        });
+    });
+    w->cmdCalculate_Click();
+    ASSERT_TRUE(waitUntil([&] { return done; }, 20000));
+    EXPECT_EQ(historyRows, 2);
+    EXPECT_EQ(totalAfterOpening, 2048);
+    EXPECT_EQ(w->checkFields().mstrMonthKey, u"2009-03-billed"_s);
+    EXPECT_EQ(w->reportEntry().billType, u"billed"_s);
+    ASSERT_TRUE(paceAfterOpening.has_value());
+    EXPECT_EQ(paceAfterOpening->month, QDate(2009, 3, 1));
+    EXPECT_EQ(paceAfterOpening->elapsedDays, 31);
+    EXPECT_DOUBLE_EQ(paceAfterOpening->usedMB, 2);
+    EXPECT_TRUE(test::recorder().isEmpty()) << test::recorder().texts().join(u'|').toStdString();
 }
 
 // A row the report cannot read ends the build with the reason, in a box with only OK and no

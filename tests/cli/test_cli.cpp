@@ -23,6 +23,7 @@ using bw::test::CliResult;
 using bw::test::CliRunner;
 using bw::test::readFile;
 using bw::test::writeFile;
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -82,7 +83,8 @@ QString fixtureRows()
 TEST(CliHelp, EveryCommandHasHelpOnStandardOutput)
 {
     CliRunner cli;
-    for (const char *command : {"months", "report", "bill", "plans", "decrypt", "encrypt"}) {
+    for (const char *command :
+         {"months", "report", "bill", "history", "plans", "decrypt", "encrypt"}) {
         SCOPED_TRACE(command);
         const CliResult result = cli.run({QString::fromLatin1(command), QStringLiteral("--help")});
         EXPECT_EQ(result.status, 0);
@@ -93,7 +95,8 @@ TEST(CliHelp, EveryCommandHasHelpOnStandardOutput)
     }
     const CliResult overview = cli.run({QStringLiteral("--help")});
     EXPECT_EQ(overview.status, 0);
-    for (const char *command : {"months", "report", "bill", "plans", "decrypt", "encrypt"})
+    for (const char *command :
+         {"months", "report", "bill", "history", "plans", "decrypt", "encrypt"})
         EXPECT_TRUE(overview.out.contains(command)) << command;
 }
 
@@ -149,9 +152,8 @@ TEST(CliMonths, ListsEachCacheWithItsRecords)
     ASSERT_EQ(lines.size(), 5);
     EXPECT_TRUE(lines[0].startsWith("ENTRY"));
     EXPECT_TRUE(lines[0].contains("LINE"));
-    EXPECT_EQ(lines[3].simplified().toStdString(),
-              "2009-03-billed@0484%2D222-a-b 2009-03 billed 0484-222 a-b 1 "
-              "01-03-2009 09:15:20 01-03-2009 09:15:20");
+    EXPECT_EQ(lines[3].simplified().toStdString(), "2009-03-billed@0484%2D222-a-b 2009-03 billed 0484-222 a-b 1 "
+                                     "01-03-2009 09:15:20 01-03-2009 09:15:20");
     EXPECT_EQ(lines[4].simplified(), "2009-03-unbilled-john 2009-03 unbilled john 6 "
                                      "01-03-2009 09:15:20 20-03-2009 23:00:00");
 
@@ -618,6 +620,124 @@ TEST(CliBill, WithoutPlanOptionBillsTheStoredChoice)
     // A stored index outside the list is no choice.
     cli.setSetting(QStringLiteral("Plan3"), QStringLiteral("30"));
     expectFailure(cli.run(bill), 2, QStringLiteral("no plan chosen"));
+}
+
+TEST(CliBill, PaceOfTheMonthInJsonAndText)
+{
+    QLocale::setDefault(QLocale::c());
+    CliRunner cli;
+    cli.installCache(QStringLiteral("2009-03-unbilled-john.cache2"), kEntry + u".cache2");
+    // 1228.8 MB used by day 20 of 31 under slot 0 (1024 MB, 250 a month, 0.3 per excess MB).
+    const QStringList bill{QStringLiteral("bill"),    kEntry,
+                           QStringLiteral("--plan"),  QStringLiteral("0"),
+                           QStringLiteral("--today"), QStringLiteral("2009-03-20")};
+    const CliResult json = cli.run(bill + QStringList{QStringLiteral("--json")});
+    ASSERT_EQ(json.status, 0) << json.err.toStdString();
+    const QJsonObject pace = parseJson(json.out).object()[u"pace"].toObject();
+    QStringList names{
+        u"daysInMonth"_s,   u"elapsedDays"_s,      u"remainingDays"_s,    u"usedMB"_s,
+        u"limitMB"_s,       u"projectedMB"_s,      u"projectedPercent"_s, u"projectedExcessMB"_s,
+        u"projectedBill"_s, u"dailyAllowanceMB"_s, u"onTrack"_s};
+    names.sort();
+    EXPECT_EQ(pace.keys(), names);
+    const std::pair<const char *, double> figures[] = {
+        {"daysInMonth", 31},       {"elapsedDays", 20},
+        {"remainingDays", 11},     {"usedMB", 1228.8},
+        {"limitMB", 1024},         {"projectedMB", 1904.64},
+        {"projectedPercent", 186}, {"projectedExcessMB", 880.64},
+        {"projectedBill", 567.15}, {"dailyAllowanceMB", 0}};
+    for (const auto &[name, value] : figures)
+        EXPECT_EQ(pace[QLatin1String(name)].toDouble(), value) << name;
+    EXPECT_FALSE(pace[u"onTrack"].toBool());
+    // Rounded as written: three decimals for MB at most.
+    EXPECT_TRUE(json.out.contains("\"projectedMB\": 1904.64,")) << json.out.toStdString();
+
+    const QString text = QString::fromUtf8(cli.run(bill).out).simplified();
+    EXPECT_TRUE(text.contains(QStringLiteral("Projection : 1904.640 MB by 31 Mar (186.00% of the "
+                                             "limit), excess 880.640 MB, bill Rs. 567.15")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Daily allowance : 0.000 MB a day for the 11 "
+                                             "remaining days; Over the limit already")))
+        << text.toStdString();
+
+    // An unlimited plan has no limit, percent or allowance: null, not 0.
+    const QJsonObject unlimited =
+        parseJson(cli.run({QStringLiteral("bill"), kEntry, QStringLiteral("--plan"),
+                           QStringLiteral("2"), QStringLiteral("--json")})
+                      .out)
+            .object()[u"pace"]
+            .toObject();
+    for (const char *name : {"limitMB", "projectedPercent", "dailyAllowanceMB"})
+        EXPECT_TRUE(unlimited[QLatin1String(name)].isNull()) << name;
+    EXPECT_TRUE(unlimited[u"onTrack"].toBool());
+
+    // A cache of no records whose name holds no month has no month to pace: "pace" is null.
+    ASSERT_TRUE(bw::SaveFileData(cli.cacheFolder() + u"-unbilled-bob.cache2", QString(), true));
+    const CliResult none =
+        cli.run({QStringLiteral("bill"), cli.cacheFolder() + u"-unbilled-bob.cache2",
+                 QStringLiteral("--plan"), QStringLiteral("0"), QStringLiteral("--json")});
+    ASSERT_EQ(none.status, 0) << none.err.toStdString();
+    const QJsonObject noneDoc = parseJson(none.out).object();
+    EXPECT_TRUE(noneDoc.contains(u"pace"));
+    EXPECT_TRUE(noneDoc[u"pace"].isNull());
+}
+
+TEST(CliHistory, EveryMonthNewestFirstWithTheUnreadableListed)
+{
+    QLocale::setDefault(QLocale::c());
+    CliRunner cli;
+    cli.installCache(QStringLiteral("2009-03-unbilled-john.cache2"), kEntry + u".cache2");
+    cli.installCache(QStringLiteral("2009-03-unbilled-john.cache2"),
+                     QStringLiteral("2009-04-billed-ann.cache2"));
+    cli.installCache(QStringLiteral("march-2009.rows"),
+                     QStringLiteral("2009-02-billed-john.cache2"));
+    const QStringList history{QStringLiteral("history"), QStringLiteral("--plan"),
+                              QStringLiteral("BBG 250"), QStringLiteral("--json")};
+    const CliResult json = cli.run(history);
+    // The unreadable file is named on standard error and makes the status 1; all are listed.
+    EXPECT_EQ(json.status, 1);
+    EXPECT_TRUE(json.err.contains(QStringLiteral("2009-02-billed-john.cache2")))
+        << json.err.toStdString();
+    const QJsonArray months = parseJson(json.out).array();
+    ASSERT_EQ(months.size(), 3);
+    EXPECT_EQ(months[0].toObject()[u"entry"].toString(), QStringLiteral("2009-04-billed-ann"));
+    EXPECT_EQ(months[2].toObject()[u"entry"].toString(), QStringLiteral("2009-02-billed-john"));
+    EXPECT_TRUE(months[2].toObject()[u"error"].toString().contains(u"cannot be read"_s));
+
+    const QJsonObject march = months[1].toObject();
+    QStringList names{u"entry"_s,   u"month"_s,    u"billType"_s,  u"user"_s,   u"phone"_s,
+                      u"records"_s, u"totalKB"_s,  u"chargedKB"_s, u"usedMB"_s, u"limitMB"_s,
+                      u"percent"_s, u"excessMB"_s, u"bill"_s};
+    names.sort();
+    EXPECT_EQ(march.keys(), names);
+    EXPECT_EQ(march[u"month"].toString(), QStringLiteral("2009-03"));
+    EXPECT_EQ(march[u"billType"].toString(), QStringLiteral("unbilled"));
+    EXPECT_EQ(march[u"user"].toString(), QStringLiteral("john"));
+    EXPECT_EQ(march[u"phone"].toString(), QString());
+    EXPECT_EQ(march[u"records"].toInt(), 6);
+    EXPECT_EQ(march[u"totalKB"].toInteger(), 1258291);
+    // The figures of the bill command's summary, rounded: 120 %, 204.8 MB over, Rs. 343.52.
+    EXPECT_EQ(march[u"usedMB"].toDouble(), 1228.8);
+    EXPECT_EQ(march[u"limitMB"].toDouble(), 1024);
+    EXPECT_EQ(march[u"percent"].toDouble(), 120);
+    EXPECT_EQ(march[u"excessMB"].toDouble(), 204.8);
+    EXPECT_EQ(march[u"bill"].toDouble(), 343.52);
+
+    // One user's months; the text table.
+    const CliResult john =
+        cli.run({QStringLiteral("history"), QStringLiteral("--plan"), QStringLiteral("0"),
+                 QStringLiteral("--user"), QStringLiteral("ann")});
+    EXPECT_EQ(john.status, 0) << john.err.toStdString();
+    const QString text = QString::fromUtf8(john.out);
+    EXPECT_TRUE(text.simplified().contains(
+        QStringLiteral("2009-04 billed ann 6 1228.800 738.565 1228.800 120.00 204.800 343.52")))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("john")));
+    const CliResult nobody =
+        cli.run({QStringLiteral("history"), QStringLiteral("--plan"), QStringLiteral("0"),
+                 QStringLiteral("--phone"), QStringLiteral("0471234567")});
+    EXPECT_EQ(nobody.status, 0);
+    EXPECT_TRUE(nobody.out.startsWith("No cached months of the user or line given"));
 }
 
 // The custom plan takes only what the Summary tab's boxes take: stored values the boxes refuse

@@ -3,8 +3,12 @@
 #include "chartpage.h"
 #include "colorparts.h"
 #include "ctltabs.h"
+#include "historypage.h"
+#include "pace.h"
+#include "reportbuilder.h"
 #include "reporthost.h"
 #include "reportpage.h"
+#include "reportsums.h"
 #include "summarypage.h"
 #include "tabgeometry.h"
 #include "waitcursor.h"
@@ -47,6 +51,10 @@ frmResult::frmResult(ReportHost &host, QWidget *parent)
     addPage(QStringLiteral("Report"), m_reportPage);
     addPage(QStringLiteral("Chart"), m_chartPage);
     addPage(QStringLiteral("Summary"), m_summaryPage);
+    m_historyPage = new HistoryPage(this);
+    m_historyTab = addPage(QStringLiteral("History"), m_historyPage);
+    connect(m_historyPage, &HistoryPage::openMonth, this, &frmResult::openHistoryMonth);
+    connect(m_summaryPage, &SummaryPage::summaryComputed, this, &frmResult::updateHistory);
     ctlTabs1->setSelectedTab(1);
     connect(ctlTabs1, &ctlTabs::TabClick, this, &frmResult::ctlTabs1_TabClick);
 
@@ -256,6 +264,46 @@ void frmResult::ctlTabs1_TabClick(int, int newTab)
     fraNightUnlimited->setVisible(newTab == 2 &&
                                   m_host.glngPlanType() == LimitedBandwidthNightUnlimited);
     m_chartPage->followChartType();
+    if (newTab == m_historyTab)
+        updateHistory();
+}
+
+void frmResult::updateHistory()
+{
+    m_historyPage->setSubject(m_host.reportEntry(), m_summaryPage->billedPlan(),
+                              m_host.glngPlanType());
+    // The months are read only while the tab is in front.
+    if (ctlTabs1->SelectedTab() == m_historyTab)
+        m_historyPage->refresh();
+}
+
+void frmResult::openHistoryMonth(const QString &entry)
+{
+    if (m_host.openCachedMonth(entry))
+        ctlTabs1->setSelectedTab(3); // the month's summary and pace
+}
+
+void frmResult::updatePaceContext()
+{
+    // The days are summed once per report, not on every plan change.
+    const QString rows = m_host.reportRows();
+    const qint32 planType = m_host.glngPlanType();
+    if (!m_paceRowsKnown || !rows.isSharedWith(m_paceRows) || planType != m_pacePlanType) {
+        m_paceRows = rows;
+        m_pacePlanType = planType;
+        m_paceRowsKnown = true;
+        m_paceDays = ReportBuilder().sums(rows, planType).days;
+        // A new report may have come with a new or longer cache file.
+        m_historyPage->invalidate();
+    }
+    const CacheEntryInfo entry = m_host.reportEntry();
+    PaceContext context;
+    context.month =
+        reportMonth(entry.month.isEmpty() ? m_host.displayFields().mstrMonthKey : entry.month,
+                    dtLastSessionStart);
+    context.billed = entry.billType == u"billed";
+    context.days = m_paceDays;
+    m_summaryPage->setPaceContext(std::move(context));
 }
 
 void frmResult::chkExclude_Click(int index)
@@ -301,6 +349,7 @@ void frmResult::LoadCombo()
 
 void frmResult::CreateSummary()
 {
+    updatePaceContext();
     m_summaryPage->CreateSummary();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reportfields.h"
+#include "reportsums.h"
 #include "savefileprompt.h"
 #include "usagesummary.h"
 
@@ -19,6 +20,7 @@ namespace bw {
 class ChartPage;
 class ColorLabel;
 class ctlTabs;
+class HistoryPage;
 class ReportHost;
 class ReportPage;
 class ReportView;
@@ -42,6 +44,7 @@ public:
     ReportPage &reportPage() const { return *m_reportPage; }
     ChartPage &chartPage() const { return *m_chartPage; }
     SummaryPage &summaryPage() const { return *m_summaryPage; }
+    HistoryPage &historyPage() const { return *m_historyPage; }
     // Adds a page as the next tab, named by the page's object name; returns its tab number
     // (from 1). The page is sized to the tab strip's page area and counts towards the window's
     // minimum size.
@@ -135,6 +138,11 @@ private:
     void chkExclude_Click(int index);
     void chkNightUnlimited_Click();
     void freeUsageControlsFollow(bool nightUnlimited);
+    // The month, bill type and days of the report for the Summary tab's pace.
+    void updatePaceContext();
+    // The History tab follows the report's user and line and the Summary tab's plan.
+    void updateHistory();
+    void openHistoryMonth(const QString &entry);
 
     ReportHost &m_host;
     bool m_unloaded = true;
@@ -143,6 +151,12 @@ private:
     ReportPage *m_reportPage = nullptr;
     ChartPage *m_chartPage = nullptr;
     SummaryPage *m_summaryPage = nullptr;
+    HistoryPage *m_historyPage = nullptr;
+    int m_historyTab = 0;
+    QString m_paceRows; // the rows m_paceDays were summed from
+    qint32 m_pacePlanType = 0;
+    bool m_paceRowsKnown = false;
+    std::vector<DayUsage> m_paceDays;
     QList<QWidget *> m_pages;
     QFrame *fraFooter = nullptr;
     QFrame *fraNightUnlimited = nullptr;

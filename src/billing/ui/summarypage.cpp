@@ -4,6 +4,7 @@
 #include "linklabel.h"
 #include "neb.h"
 #include "numberformat.h"
+#include "paceframe.h"
 #include "pagewidgets.h"
 #include "settingsstore.h"
 
@@ -253,7 +254,11 @@ SummaryPage::SummaryPage(const ResultFields &fields, QWidget *parent)
         page, QStringLiteral("* - These fields are displayed when last recorded day is today."));
     note->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     outer->addWidget(note, 3, 1);
-    outer->setRowStretch(4, 1);
+
+    // Where the month is heading.
+    fraPace = new PaceFrame(page);
+    outer->addWidget(fraPace, 4, 0, 1, 2);
+    outer->setRowStretch(5, 1);
 
     for (QLabel *label : std::as_const(lbl))
         label->hide();
@@ -336,6 +341,8 @@ void SummaryPage::CreateSummary()
     const SummaryResult result = bw::CreateSummary(in, m_summary);
     m_summary = result.display;
     applySummary();
+    if (!result.limitReplaced)
+        showPace(in.plan);
     if (result.limitReplaced) {
         // A limit of 0 MB bills as 1 MB.
         PlanTable_.setNumber(slot, 2, 1);
@@ -347,6 +354,7 @@ void SummaryPage::CreateSummary()
                 in.plan = *oneMegabyte;
                 m_summary = bw::CreateSummary(in, m_summary).display;
                 applySummary();
+                showPace(in.plan);
             }
         } else {
             // The box's change computes the summary again.
@@ -410,6 +418,24 @@ void SummaryPage::applySummary()
     lblBillTotal->setText(d.lblBillTotal);
     lblBillTax->setText(d.lblBillTax);
     lblBillTotalAndTax->setText(d.lblBillTotalAndTax);
+}
+
+void SummaryPage::showPace(const PlanRecord &plan)
+{
+    m_billedPlan = plan;
+    PaceInput in;
+    in.lngTotalKB = m_fields.lngTotalKB;
+    in.lngChargedKB = m_fields.lngChargedKB;
+    in.dtLastSessionStart = m_fields.dtLastSessionStart;
+    in.month = m_paceContext.month;
+    in.billed = m_paceContext.billed;
+    in.plan = plan;
+    in.today = bw::clock().today();
+    const std::optional<Pace> pace = computePace(in);
+    const bool nightUnlimited = plan.number(4).value_or(0) == 1.0;
+    fraPace->showPace(pace, pace ? cumulativeUsedMB(m_paceContext.days, *pace, nightUnlimited)
+                                 : QList<double>());
+    Q_EMIT summaryComputed();
 }
 
 void SummaryPage::lblPlans_Click()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pace.h"
 #include "plantable.h"
 #include "reportfields.h"
 #include "usagesummary.h"
@@ -14,6 +15,16 @@ class QLineEdit;
 namespace bw {
 
 class neb;
+class PaceFrame;
+
+// What the pace of the report's month needs besides its sums: the month, whether it is billed
+// (complete) and the usage per day for the cumulative chart.
+struct PaceContext
+{
+    QDate month; // invalid: no month known
+    bool billed = false;
+    std::vector<DayUsage> days;
+};
 
 // The Summary tab ("fraSummary"): the plan list with its values (or the custom plan's boxes)
 // and the summary and bill of the report against the chosen plan. It reads the report's sums
@@ -37,8 +48,19 @@ public:
 
     const SummaryDisplay &summaryDisplay() const { return m_summary; }
 
+    // The month the "Pace" frame measures; the next CreateSummary shows its pace.
+    void setPaceContext(PaceContext context) { m_paceContext = std::move(context); }
+    PaceFrame &paceFrame() const { return *fraPace; }
+    // The plan the summary bills (with the custom row's values), none while none is chosen.
+    const std::optional<PlanRecord> &billedPlan() const { return m_billedPlan; }
+
+Q_SIGNALS:
+    // The summary was computed again (another plan, other custom values, a rebuilt report).
+    void summaryComputed();
+
 private:
     void applySummary();
+    void showPace(const PlanRecord &plan);
     void cmbPlans_Click();
     void lblPlans_Click();
 
@@ -47,6 +69,9 @@ private:
     SummaryDisplay m_summary;
     // Set while the limit box's editing-finished handler computes the summary.
     bool m_limitEditFinished = false;
+    PaceContext m_paceContext;
+    std::optional<PlanRecord> m_billedPlan;
+    PaceFrame *fraPace = nullptr;
 
     QFrame *fraPlanDetails = nullptr;
     QComboBox *cmbPlans = nullptr;

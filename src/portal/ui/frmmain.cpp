@@ -732,6 +732,9 @@ void frmMain::startPortalCheck(const QString &host)
 {
     ctlPasswordVersion->setSelectedTab(2);
     m_check.mstrUserName = txtUserName->text();
+    m_reportEntry = CacheEntryInfo();
+    m_reportEntry.billType = portalInputs().unbilled ? u"unbilled"_s : u"billed"_s;
+    m_reportEntry.userId = m_check.mstrUserName;
     // State 0 and a fresh start at the site; answers of an earlier check are dropped.
     CheckController &check = portalCheck();
     setCheckRunning(true);
@@ -779,7 +782,29 @@ void frmMain::startCacheCheck()
         return;
     }
     m_check.mstrMonthKey = monthKeyOfCacheEntry(entry);
+    m_reportEntry = cacheEntryInfo(entry);
     GrabbingFinished();
+}
+
+bool frmMain::openCachedMonth(const QString &entry)
+{
+    const QString path = cacheEntryPath(cacheFolder(), entry);
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        showMessage(u"Selected cache file do not exist"_s, MsgIcon::Information);
+        return false;
+    }
+    QString error;
+    QString rows = ReadFileData(path, true, &error);
+    if (!error.isEmpty()) {
+        showError(error);
+        return false;
+    }
+    m_check.mstrRows = std::move(rows);
+    m_check.mstrMonthKey = monthKeyOfCacheEntry(entry);
+    m_check.mstrCacheFile.clear();
+    m_reportEntry = cacheEntryInfo(entry);
+    WriteOutput();
+    return true;
 }
 
 void frmMain::LoadCacheFileList()
@@ -835,6 +860,11 @@ void frmMain::deleteCacheEntry()
 
 void frmMain::GrabbingFinished()
 {
+    // A portal check names its month (and, when caching, its cache entry) only now.
+    if (!m_check.mstrCacheFile.isEmpty())
+        m_reportEntry = cacheEntryInfo(QFileInfo(m_check.mstrCacheFile).completeBaseName());
+    else if (m_reportEntry.month.isEmpty())
+        m_reportEntry.month = m_check.mstrMonthKey;
     mstrTemplate = reportTemplate();
     // The report is built from the row text itself: no browser holds a copy of the rows, so a
     // report from the cache never starts the web engine.

@@ -71,6 +71,9 @@ public:
 
     MainDisplayFields &displayFields() override { return m_display; }
     qint32 glngPlanType() const override { return m_glngPlanType; }
+    QString reportRows() const override { return m_check.mstrRows; }
+    CacheEntryInfo reportEntry() const override { return m_reportEntry; }
+    bool openCachedMonth(const QString &entry) override;
 
     CheckFields &checkFields() { return m_check; }
     const QString &templateText() const { return mstrTemplate; }
@@ -142,6 +145,8 @@ private:
 
     // Shared fields.
     CheckFields m_check;
+    // Which month, bill type, user and line the report shows.
+    CacheEntryInfo m_reportEntry;
     MainDisplayFields m_display;
     qint32 m_glngPlanType = 0; // glngPlanType
     QString mstrTemplate;
