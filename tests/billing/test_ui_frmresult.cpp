@@ -380,7 +380,7 @@ TEST_F(ResultWindow, BuiltInChartGetsOneColumnPerDayAndTheAverage)
     EXPECT_EQ(chart->items()[0]->XAxisDescription, QStringLiteral("05"));
     EXPECT_EQ(chart->items()[2]->XAxisDescription, QStringLiteral("Avg"));
     EXPECT_EQ(chart->items()[0]->LegendDescription,
-              QStringLiteral("Total:17.5 MB (NF:12.50 MB  + F:5.00 MB)"));
+              QStringLiteral("Day 05: Total:17.5 MB (NF:12.50 MB  + F:5.00 MB)"));
     EXPECT_EQ(chart->MaxY(), 20);
     EXPECT_EQ(chart->ChartTitle(), QStringLiteral("Telvanta Broadband Usage Chart for 2009-03"));
     EXPECT_EQ(chart->BarColor(), 0x00C08040u);

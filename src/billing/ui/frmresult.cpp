@@ -239,7 +239,7 @@ void frmResult::buildChartTab()
     cmdCopyChart->setObjectName(QStringLiteral("cmdCopyChart"));
     connect(cmdCopyChart, &QPushButton::clicked, this, &frmResult::cmdCopyChart_Click);
 
-    lblAverageCaption = new QLabel(QStringLiteral("Average per day :"), fraChart);
+    lblAverageCaption = new QLabel(QStringLiteral("Average per day (MB) :"), fraChart);
     lblAverageCaption->setObjectName(QStringLiteral("lblAverageCaption"));
     lblAverage = valueLabel(fraChart, "lblAverage");
 
@@ -945,10 +945,10 @@ void frmResult::chkNightUnlimited_Click()
     f.mblnNightUnlimitedPlan = chkNightUnlimited->isChecked();
     freeUsageControlsFollow(f.mblnNightUnlimitedPlan);
     f.mblnExcludeNonFree = chkNightUnlimited->isChecked() ? chkExclude[2]->isChecked() : false;
-    if (!blnSettingUp) {
-        QCoreApplication::processEvents();
+    // The rebuild runs at once: an event loop here would let another option's rebuild start
+    // inside this one.
+    if (!blnSettingUp)
         m_host.WriteOutput();
-    }
 }
 
 void frmResult::chkDisplayDailyTotalinChart_Click()

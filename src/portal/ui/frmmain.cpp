@@ -82,8 +82,10 @@ frmMain::frmMain(std::unique_ptr<QSettings> settings, QWidget *parent)
     setWindowTitle(mainWindowTitle());
     buildControls();
 
-    // The design size, centred on the screen until the stored place says otherwise.
-    resize(px(kTabs1Width + 250), px(kTabs1Height + 750));
+    // The design size, centred on the screen until the stored place says otherwise. The frames
+    // inside keep their design size, so the window goes no smaller: less would cut off fields.
+    setMinimumSize(px(kTabs1Width + 250), px(kTabs1Height + 750));
+    resize(minimumSize());
     if (const QScreen *s = screen()) {
         const QRect area = s->availableGeometry();
         move(area.center() - QPoint(width() / 2, height() / 2));
@@ -100,7 +102,13 @@ frmMain::frmMain(std::unique_ptr<QSettings> settings, QWidget *parent)
     LoadCacheFileList();
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain()
+{
+    // The walk works on m_check and reports to this window; as a child object it would outlive
+    // both (children go after the members), so it goes first.
+    delete m_walk;
+    m_walk = nullptr;
+}
 
 double frmMain::dotsPerInch() const
 {
@@ -649,10 +657,11 @@ void frmMain::LoadCacheFileList()
 void frmMain::GrabbingFinished()
 {
     mstrTemplate = reportTemplate();
+    // The scratch browser takes its document in the event loop before the timer opens the
+    // result. No event loop of our own here: a click on Check inside it would start a second
+    // check while this one is still ending.
     scratchBrowser().setUrl(
         m_documents.write(u"scratch.html"_s, ReportBuilder::scratchDocument(m_check.mstrRows)));
-    // Lets the scratch browser take its document before the timer opens the result.
-    QCoreApplication::processEvents();
     Timer1->start();
 }
 
