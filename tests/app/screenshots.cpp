@@ -1,7 +1,9 @@
 // bandwatch-screenshots <folder>: takes the README's pictures under a real X server (xvfb-run):
 // the main window with the demo account typed in, and the result window's Report tab after a
-// check against the demo portal (in-process), and the cache tab after it. Writes
-// main-window.png, processing.png, result-report.png and cache-tab.png.
+// check against the demo portal (in-process), at its normal and at its smallest size, and the
+// cache tab after it. Writes main-window.png, processing.png, result-report.png,
+// result-chart.png, result-summary.png, result-report-minimum.png, result-chart-minimum.png and
+// cache-tab.png.
 #include "ctltabs.h"
 #include "frmmain.h"
 #include "frmresult.h"
@@ -93,6 +95,21 @@ int main(int argc, char **argv)
             result.move(60, 40);
             wait(4000);
             ok = save(result, folder + u"/result-report.png"_s) && ok;
+            auto *tabs = result.findChild<bw::ctlTabs *>(u"ctlTabs1"_s);
+            tabs->setSelectedTab(2);
+            wait(500);
+            ok = save(result, folder + u"/result-chart.png"_s) && ok;
+            tabs->setSelectedTab(3);
+            wait(500);
+            ok = save(result, folder + u"/result-summary.png"_s) && ok;
+            // At the window's smallest size nothing may overlap or be cut.
+            tabs->setSelectedTab(1);
+            result.resize(result.minimumSizeHint());
+            wait(1500);
+            ok = save(result, folder + u"/result-report-minimum.png"_s) && ok;
+            tabs->setSelectedTab(2);
+            wait(500);
+            ok = save(result, folder + u"/result-chart-minimum.png"_s) && ok;
             shown = true;
             result.reject();
         });

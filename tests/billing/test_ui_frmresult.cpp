@@ -753,3 +753,38 @@ TEST_F(ResultWindow, SmallWindowKeepsItsControlsApart)
     EXPECT_FALSE(inWindow("chkExclude1").intersects(inWindow("cmdClose")));
     window->hide();
 }
+
+// At the window's smallest size the row colour box keeps clear of Export and, once ticking
+// "Night unlimited plan" shows its Free and Mixed labels, grows to hold them at once.
+TEST_F(ResultWindow, RowColourBoxFitsAtTheSmallestSize)
+{
+    auto window = open();
+    window->setUpOptions(); // plan type 0: only the Text label shows
+    window->show();
+    window->resize(window->minimumSizeHint());
+    QCoreApplication::processEvents();
+    EXPECT_LE(window->minimumSizeHint().width(), 800);
+    const auto inWindow = [&](const char *name) {
+        QWidget *w = child<QWidget>(*window, name);
+        return QRect(w->mapTo(window.get(), QPoint(0, 0)), w->size());
+    };
+    for (bool night : {false, true}) {
+        SCOPED_TRACE(night);
+        if (night) {
+            window->chkNightUnlimited->click();
+            QCoreApplication::processEvents();
+        }
+        QWidget *box = child<QWidget>(*window, "fraReportFooter");
+        EXPECT_GE(box->width(), box->sizeHint().width());
+        EXPECT_FALSE(inWindow("fraReportFooter").intersects(inWindow("cmdExport")));
+        EXPECT_TRUE(window->rect().contains(inWindow("fraReportFooter")));
+        for (ColorLabel *label : window->lblSetColor) {
+            if (label->isHidden())
+                continue;
+            const QRect place(label->mapTo(window.get(), QPoint(0, 0)), label->size());
+            EXPECT_TRUE(inWindow("fraReportFooter").contains(place));
+        }
+    }
+    EXPECT_FALSE(window->lblSetColor[0]->isHidden());
+    window->hide();
+}

@@ -1,39 +1,31 @@
 #pragma once
 
-#include "chartfeed.h"
-#include "plantable.h"
 #include "reportfields.h"
+#include "savefileprompt.h"
 #include "usagesummary.h"
 
 #include <QDialog>
-#include <QPointer>
 
 #include <array>
-#include <functional>
-#include <memory>
-#include <optional>
 
 class QCheckBox;
-class QComboBox;
 class QFrame;
 class QLabel;
-class QLineEdit;
 class QPushButton;
-class QTemporaryDir;
 class QWebEngineView;
-class QWidget;
 
 namespace bw {
 
+class ChartPage;
 class ColorLabel;
 class ctlTabs;
-class neb;
 class ReportHost;
+class ReportPage;
+class SummaryPage;
 class XChart;
-class OfficeChart;
-struct ChartItem;
 
-// The result window: the report document, its chart and its bill against a tariff plan. The
+// The result window: the report, its chart and its bill against a tariff plan, one page each
+// (ReportPage, ChartPage, SummaryPage) on a tab strip, with the report options under it. The
 // main window fills its public fields and document, sets its options and shows it modally;
 // every option and colour change rebuilds the report through the main window (ReportHost).
 class frmResult final : public QDialog, public ResultFields
@@ -43,6 +35,15 @@ class frmResult final : public QDialog, public ResultFields
 public:
     explicit frmResult(ReportHost &host, QWidget *parent = nullptr);
     ~frmResult() override;
+
+    // --- The pages ------------------------------------------------------------------------
+    ReportPage &reportPage() const { return *m_reportPage; }
+    ChartPage &chartPage() const { return *m_chartPage; }
+    SummaryPage &summaryPage() const { return *m_summaryPage; }
+    // Adds a page as the next tab, named by the page's object name; returns its tab number
+    // (from 1). The page is sized to the tab strip's page area and counts towards the window's
+    // minimum size.
+    int addPage(const QString &caption, QWidget *page);
 
     // --- Operations the main window calls ---------------------------------------------------
     // Rebuilds the plan table and list and selects the stored plan ("Plan3").
@@ -60,7 +61,7 @@ public:
 
     // The report document (HTML text) shown on the Report tab and saved or exported from it.
     void setReportDocument(const QString &html);
-    const QString &reportDocument() const { return m_document; }
+    const QString &reportDocument() const;
 
     // The office-style chart: whether its object exists and runs, and its data text
     // (TAB-separated fields, CR LF-separated lines) followed by an update.
@@ -76,7 +77,6 @@ public:
     // Sets the options from the main window's display fields and plan type while blnSettingUp
     // is true: the exclusion and chart boxes, the night-unlimited box (plan type 1), the
     // free-usage controls, the row colour labels and the chart swatches; then SetCheckBoxState.
-    // The main window may do the same by hand through the public controls.
     void setUpOptions();
 
     // Stores the plan choice and the custom values and forgets the office-style chart; runs
@@ -91,6 +91,7 @@ public:
     QString PromptSaveFileName(const QString &ext);
 
     // --- Controls the main window sets (object names as these member names) ---------------
+    // They live on the pages; these are shortcuts to them.
     std::array<QCheckBox *, 3> chkExclude{}; // 0 free (chart), 1 mixed, 2 non-free (chart)
     QCheckBox *chkDisplayDailyTotalinChart = nullptr;
     QCheckBox *chkShowAverageInChart = nullptr;
@@ -103,126 +104,44 @@ public:
     QWebEngineView *WebBrowser1 = nullptr;
 
     // --- Seams for tests ------------------------------------------------------------------
-    // The save-file dialog: owner, filter, title → the chosen name ("" on cancel).
-    using SaveFilePrompt =
-        std::function<QString(QWidget *owner, const QString &filter, const QString &title)>;
+    using SaveFilePrompt = bw::SaveFilePrompt;
     static void setSaveFilePrompt(SaveFilePrompt prompt);
     // Whether the office-style chart can be created (true unless a test says otherwise).
     // The colour dialog is replaced through setColorPrompt (colorprompt.h).
     static void setChartServerAvailable(bool available);
 
     // What the built-in chart was last given (for tests and the screenshots).
-    XChart *builtInChart() const { return m_chart; }
-    const SummaryDisplay &summaryDisplay() const { return m_summary; }
+    XChart *builtInChart() const;
+    const SummaryDisplay &summaryDisplay() const;
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void done(int result) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // Set while the limit box's editing-finished handler computes the summary.
-    bool m_limitEditFinished = false;
-    void buildReportTab();
-    void buildChartTab();
-    void buildSummaryTab();
     void buildFooter();
     void Form_Load();
-    void layoutControls();
-    void applySummary();
-    double twipsPerPixel() const;
-    int px(double twips) const;
+    void updateTabsMinimumSize();
+    void layOutHidden();
 
     // Handlers.
     void ctlTabs1_TabClick(int oldTab, int newTab);
     void chkExclude_Click(int index);
     void chkNightUnlimited_Click();
-    void chkDisplayDailyTotalinChart_Click();
-    void chkShowAverageInChart_Click();
-    void lblSetColor_MouseDown(int index, Qt::MouseButton button);
-    void picChartColor_Click(int index);
-    void picBuiltInChartColor_Click();
-    void cmbChartType_Click();
-    void cmbPlans_Click();
-    void cmdSave_Click();
-    void cmdExport_Click();
-    void cmdCopyChart_Click();
-    void lblPlans_Click();
-    void XChart1_ItemClick(const std::shared_ptr<ChartItem> &item);
-    bool confirmOverwrite(const QString &fileName);
     void freeUsageControlsFollow(bool nightUnlimited);
-    std::optional<quint32> pickColor(quint32 current);
 
     ReportHost &m_host;
-    PlanTable PlanTable_;
-    bool mblnSettingChartType = false;
     bool m_unloaded = true;
-    QString m_document;
-    std::unique_ptr<QTemporaryDir> m_documentDir;
-    SummaryDisplay m_summary;
 
     ctlTabs *ctlTabs1 = nullptr;
-    QFrame *fraReport = nullptr;
-    QFrame *fraChart = nullptr;
-    QFrame *fraSummary = nullptr;
+    ReportPage *m_reportPage = nullptr;
+    ChartPage *m_chartPage = nullptr;
+    SummaryPage *m_summaryPage = nullptr;
+    QList<QWidget *> m_pages;
     QFrame *fraFooter = nullptr;
     QFrame *fraNightUnlimited = nullptr;
     QPushButton *cmdClose = nullptr;
-
-    // Report tab.
-    QFrame *fraReportFooter = nullptr;
-    QPushButton *cmdSave = nullptr;
-    QPushButton *cmdExport = nullptr;
-
-    // Chart tab.
-    XChart *m_chart = nullptr; // XChart1
-    QFrame *OLE1 = nullptr;
-    QPointer<OfficeChart> m_officeChart;
-    QLabel *lblMSGraphNotfound = nullptr;
-    QComboBox *cmbChartType = nullptr;
-    QFrame *fraBuiltinChartOptions = nullptr;
-    QFrame *fraChartColors = nullptr;
-    QLabel *lblAverageCaption = nullptr;
-    QPushButton *cmdCopyChart = nullptr;
-
-    // Summary tab.
-    QFrame *fraPlanDetails = nullptr;
-    QComboBox *cmbPlans = nullptr;
-    QLabel *lblPlans = nullptr;
-    QLabel *lblBandWidthLimit = nullptr;
-    QLabel *lblPlanCharge = nullptr;
-    QLabel *lblRsPerMB = nullptr;
-    QLabel *lblMB = nullptr;
-    neb *nebPlanCharge = nullptr;
-    neb *nebBandWidthLimit = nullptr;
-    neb *nebRsPerMB = nullptr;
-    QFrame *fraCharged = nullptr;
-    QLabel *lblUsedBandWidth = nullptr;
-    QLabel *lblUsedAverage = nullptr;
-    QLabel *lblUsedLastDay = nullptr;
-    QLabel *lblUsageToday = nullptr;
-    QLabel *lblUsedAverageExclToday = nullptr;
-    QList<QLabel *> lbl; // captions of the today-only fields
-    QLineEdit *txtPercentage = nullptr;
-    QFrame *fraAvailable = nullptr;
-    QLabel *lblAvailableBandWidth = nullptr;
-    QLabel *lblAvailableDays = nullptr;
-    QLabel *lblAvailableAverage = nullptr;
-    QLabel *lblAvailableAverageExclToday = nullptr;
-    QFrame *fraExcess = nullptr;
-    QLabel *lblExcessBandwidth = nullptr;
-    QLabel *lblExcessRatePerMB = nullptr;
-    QLabel *lblExcessAmount = nullptr;
-    QFrame *fraBars = nullptr;
-    QLabel *picDownloadAllowed = nullptr;
-    QLabel *picActualDownload = nullptr;
-    QLabel *picExcessDownload = nullptr;
-    QFrame *fraBill = nullptr;
-    QLabel *lblBillPlanCharge = nullptr;
-    QLabel *lblBillExcessCharge = nullptr;
-    QLabel *lblBillTotal = nullptr;
-    QLabel *lblBillTax = nullptr;
-    QLabel *lblBillTotalAndTax = nullptr;
 };
 
 } // namespace bw

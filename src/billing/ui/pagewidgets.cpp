@@ -1,0 +1,41 @@
+#include "pagewidgets.h"
+
+#include <QGridLayout>
+#include <QLabel>
+
+namespace bw {
+
+QFrame *namedFrame(QWidget *parent, const char *name, bool bordered)
+{
+    auto *f = new QFrame(parent);
+    f->setObjectName(QString::fromLatin1(name));
+    if (bordered)
+        f->setFrameShape(QFrame::StyledPanel);
+    return f;
+}
+
+QFrame *titledFrame(QWidget *parent, const char *name, const QString &title, QGridLayout **grid)
+{
+    auto *f = namedFrame(parent, name, true);
+    auto *g = new QGridLayout(f);
+    g->setContentsMargins(8, 6, 8, 6);
+    g->setVerticalSpacing(3);
+    auto *caption = new QLabel(title, f);
+    QFont bold = caption->font();
+    bold.setBold(true);
+    caption->setFont(bold);
+    g->addWidget(caption, 0, 0, 1, 3);
+    *grid = g;
+    return f;
+}
+
+QLabel *valueLabel(QWidget *parent, const char *name)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label->setMinimumWidth(90);
+    return label;
+}
+
+} // namespace bw

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QFrame>
+
+class QGridLayout;
+class QLabel;
+
+namespace bw {
+
+// Small builders shared by the result window's pages, so that their frames and value labels
+// look alike.
+
+// A frame named `name`, with a panel border when bordered.
+QFrame *namedFrame(QWidget *parent, const char *name, bool bordered = false);
+// A bordered frame with a bold caption in row 0 of its grid (the look of a titled frame).
+QFrame *titledFrame(QWidget *parent, const char *name, const QString &title, QGridLayout **grid);
+// A selectable label that shows a computed value.
+QLabel *valueLabel(QWidget *parent, const char *name);
+
+} // namespace bw

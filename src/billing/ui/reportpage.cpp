@@ -1,0 +1,193 @@
+#include "reportpage.h"
+
+#include "cachefiles.h"
+#include "colorlabel.h"
+#include "colorprompt.h"
+#include "messages.h"
+#include "pagewidgets.h"
+#include "reportexport.h"
+#include "reportfields.h"
+#include "reporthost.h"
+#include "savefileprompt.h"
+
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+namespace bw {
+
+namespace {
+
+const QString kRowColorTip =
+    QStringLiteral("Left click to set font colour - Right Click to set Background colour");
+
+// Encodes what a Latin-1 file cannot hold as character references, so that the document's
+// declared single-byte charset reads every character back.
+QByteArray latin1Document(const QString &html)
+{
+    QByteArray out;
+    out.reserve(html.size());
+    for (QChar c : html) {
+        const char16_t u = c.unicode();
+        if (u < 0x100)
+            out.append(char(u));
+        else
+            out.append("&#" + QByteArray::number(int(u)) + ';');
+    }
+    return out;
+}
+
+} // namespace
+
+ReportPage::ReportPage(ReportHost &host, QWidget *parent)
+    : QFrame(parent)
+    , m_host(host)
+{
+    setObjectName(QStringLiteral("fraReport"));
+
+    m_browser = new QWebEngineView(this);
+    m_browser->setObjectName(QStringLiteral("WebBrowser1"));
+    // The report is a document to read: no script runs in it.
+    m_browser->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+    m_browser->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    m_browser->setContextMenuPolicy(Qt::NoContextMenu);
+
+    fraReportFooter = namedFrame(this, "fraReportFooter", true);
+    auto *footer = new QHBoxLayout(fraReportFooter);
+    footer->setContentsMargins(6, 3, 6, 3);
+    footer->addWidget(new QLabel(QStringLiteral("Set Row Colour"), fraReportFooter));
+    const std::array<QString, 3> captions = {QStringLiteral("Free"), QStringLiteral("Mixed"),
+                                             QStringLiteral("Text")};
+    for (int i = 0; i < 3; ++i) {
+        m_lblSetColor[i] = new ColorLabel(captions[i], fraReportFooter);
+        m_lblSetColor[i]->setObjectName(QStringLiteral("lblSetColor%1").arg(i));
+        m_lblSetColor[i]->setMinimumSize(56, 20);
+        m_lblSetColor[i]->setToolTip(kRowColorTip);
+        footer->addWidget(m_lblSetColor[i]);
+        connect(m_lblSetColor[i], &ColorLabel::MouseDown, this,
+                [this, i](Qt::MouseButton button) { lblSetColor_MouseDown(i, button); });
+    }
+
+    cmdSave = new QPushButton(QStringLiteral("&Save Report.."), this);
+    cmdSave->setObjectName(QStringLiteral("cmdSave"));
+    cmdExport = new QPushButton(QStringLiteral("Export..."), this);
+    cmdExport->setObjectName(QStringLiteral("cmdExport"));
+    connect(cmdSave, &QPushButton::clicked, this, &ReportPage::saveReport);
+    connect(cmdExport, &QPushButton::clicked, this, &ReportPage::exportRows);
+
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(cmdSave);
+    bottom->addWidget(cmdExport);
+    bottom->addStretch(1);
+    bottom->addWidget(fraReportFooter);
+    auto *page = new QVBoxLayout(this);
+    page->setContentsMargins(2, 2, 2, 4);
+    page->addWidget(m_browser, 1);
+    page->addLayout(bottom);
+    m_browser->setMinimumSize(320, 180);
+}
+
+ReportPage::~ReportPage() = default;
+
+void ReportPage::showRowColors(const MainDisplayFields &f)
+{
+    m_lblSetColor[0]->setForeColor(f.mlngColorFree);
+    m_lblSetColor[0]->setBackColor(f.mlngColorBackFree);
+    m_lblSetColor[1]->setForeColor(f.mlngColorMixed);
+    m_lblSetColor[1]->setBackColor(f.mlngColorBackMixed);
+    m_lblSetColor[2]->setForeColor(f.mlngColorNonFree);
+    m_lblSetColor[2]->setBackColor(f.mlngColorBackNonFree);
+}
+
+void ReportPage::setFreeRowsShown(bool shown)
+{
+    m_lblSetColor[0]->setVisible(shown);
+    m_lblSetColor[1]->setVisible(shown);
+}
+
+void ReportPage::lblSetColor_MouseDown(int index, Qt::MouseButton button)
+{
+    if (button != Qt::LeftButton && button != Qt::RightButton)
+        return;
+    ColorLabel *label = m_lblSetColor[index];
+    const bool text = button == Qt::LeftButton;
+    if (const std::optional<quint32> chosen =
+            promptColor(window(), text ? label->foreColor() : label->backColor())) {
+        if (text)
+            label->setForeColor(*chosen);
+        else
+            label->setBackColor(*chosen);
+    }
+    MainDisplayFields &f = m_host.displayFields();
+    switch (index) {
+    case 0:
+        f.mlngColorFree = label->foreColor();
+        f.mlngColorBackFree = label->backColor();
+        break;
+    case 1:
+        f.mlngColorMixed = label->foreColor();
+        f.mlngColorBackMixed = label->backColor();
+        break;
+    default:
+        f.mlngColorNonFree = label->foreColor();
+        f.mlngColorBackNonFree = label->backColor();
+        break;
+    }
+    m_host.WriteOutput();
+}
+
+void ReportPage::setReportDocument(const QString &html)
+{
+    m_document = html;
+    // The view loads the document from a file: an in-memory page has a size limit that a busy
+    // month's report exceeds.
+    if (!m_documentDir) {
+        m_documentDir = std::make_unique<QTemporaryDir>();
+        if (!m_documentDir->isValid()) {
+            showError(m_documentDir->errorString());
+            m_documentDir.reset();
+            return;
+        }
+    }
+    const QString path = m_documentDir->filePath(QStringLiteral("report.htm"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        showError(file.errorString());
+        return;
+    }
+    file.write(latin1Document(html));
+    file.close();
+    m_browser->load(QUrl::fromLocalFile(path));
+}
+
+void ReportPage::saveReport()
+{
+    const QString fileName = promptSaveFileName(window(), QStringLiteral("htm"));
+    if (fileName.isEmpty() || !confirmOverwrite(fileName))
+        return;
+    const std::optional<QString> markup = documentMarkup(m_document);
+    if (!markup)
+        return;
+    // A failed write has shown its own error; it is not followed by a success message.
+    if (SaveFileData(fileName, *markup, false))
+        showMessage(QStringLiteral("File saved successfully"), MsgIcon::Information);
+}
+
+void ReportPage::exportRows()
+{
+    const QString fileName = promptSaveFileName(window(), QStringLiteral("csv"));
+    if (fileName.isEmpty() || !confirmOverwrite(fileName))
+        return;
+    const std::optional<QString> rows = exportUsageRows(m_document);
+    if (!rows)
+        return;
+    SaveFileData(fileName, *rows, false);
+}
+
+} // namespace bw
