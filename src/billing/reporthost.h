@@ -19,6 +19,9 @@ public:
     virtual MainDisplayFields &displayFields() = 0;
     // The plan type index of the current report (0, 1 night unlimited, 2 unlimited).
     virtual qint32 glngPlanType() const = 0;
+    // Whether the report is of unbilled usage (the current month) rather than a bill: it names
+    // the files the result window suggests saving to.
+    virtual bool unbilledReport() const { return true; }
 };
 
 } // namespace bw

@@ -45,6 +45,9 @@ public:
     QWebEngineView *WebBrowser1() const { return m_browser; }
 
 private:
+    // "bandwatch-<month>-<billed|unbilled>.<ext>", the name the save dialogs suggest.
+    QString suggestedName(const QString &ext) const;
+
     void lblSetColor_MouseDown(int index, Qt::MouseButton button);
 
     ReportHost &m_host;

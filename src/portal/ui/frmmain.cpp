@@ -684,6 +684,12 @@ void frmMain::ShowOutput()
         LoadCacheFileList();
 }
 
+bool frmMain::unbilledReport() const
+{
+    // A cache report's month key names its bill type itself; a portal check's is the option.
+    return optBilledType[0]->isChecked();
+}
+
 void frmMain::WriteOutput()
 {
     std::optional<WaitCursor> busy(std::in_place);

@@ -66,6 +66,7 @@ public:
 
     MainDisplayFields &displayFields() override { return m_display; }
     qint32 glngPlanType() const override { return m_glngPlanType; }
+    bool unbilledReport() const override;
 
     CheckFields &checkFields() { return m_check; }
     const QString &templateText() const { return mstrTemplate; }
