@@ -1,7 +1,8 @@
 # bw_add_test(<name> SOURCES <files...> LIBS <targets...> [QTTEST] [TIMEOUT <s>] [LABELS <l...>])
 #
 # One executable per test file, registered with CTest. GoogleTest's main unless QTTEST is
-# given (then the file has its own main). The main's application object follows the libraries:
+# given (then the file has its own main, which must make a bw::test::TestHome before anything
+# else, as tests/support/gtest_main.cpp does). The main's application object follows the libraries:
 # a test that links only window-free libraries (QtCore) gets a QCoreApplication, one that also
 # paints (QtGui) a QGuiApplication, anything else a QApplication. Tests of the first two kinds
 # get the label "logic": the sanitizer run takes those. Every test main gives its process a
