@@ -8,8 +8,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BANDWATCH_BUILD_DIR:-$root/build}
 
-# Only the program and the demo portal: the tests are not needed to try it.
-BANDWATCH_BUILD_TARGETS="bandwatch bandwatch-portal-sim" "$root/scripts/build.sh"
+# The programs and the demo portal: the tests are not needed to try it.
+BANDWATCH_BUILD_TARGETS="bandwatch bandwatch-cli bandwatch-portal-sim" "$root/scripts/build.sh"
 
 sim="$build/tools/portal-sim/bandwatch-portal-sim"
 app="$build/src/app/bandwatch"
@@ -49,7 +49,11 @@ cat <<TEXT
   In Bandwatch choose "$address" under "Selfcare Portal", then sign in with
       User ID   demo
       Password  demo123
-  and press "Check Bandwidth Usage".
+      Plan type Limited Bandwidth
+  tick "Enable Cache" and press "Check Bandwidth Usage".
+  The command-line companion reads the demo's files with
+      XDG_CONFIG_HOME=$build/demo-home/config XDG_DATA_HOME=$build/demo-home/data \
+          $build/src/cli/bandwatch-cli months
 
 TEXT
 

@@ -17,8 +17,8 @@ packages=(
     dbus gnome-keyring
     # fuzz targets (libFuzzer)
     clang libclang-rt-14-dev
-    # package checks
-    desktop-file-utils appstream
+    # package checks and the Debian package (cpack runs dpkg-shlibdeps and file)
+    desktop-file-utils appstream dpkg-dev file
     # screenshots with a tray and a notification daemon
     trayer dunst x11-apps
 )

@@ -46,6 +46,13 @@ QList<ChartColumn> chartColumns(const QString &chartDataAvg)
                        text + QStringLiteral("  + F:") + fields[k] + QStringLiteral(" MB)");
             }
         }
+        // The value says which day (or the average) it belongs to: the hint shows it alone,
+        // away from the axis.
+        if (!text.isEmpty()) {
+            const QString which = header[k] == u"Avg" ? QStringLiteral("Average per day")
+                                                      : QStringLiteral("Day ") + header[k];
+            text = which + QStringLiteral(": ") + text;
+        }
         column.LegendDescription = text;
         column.Value = sum;
         columns.append(column);

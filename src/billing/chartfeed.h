@@ -19,9 +19,9 @@ struct ChartColumn
 
 // The columns of the built-in chart from the chart data text with its average column: one
 // column per header field after the empty first one; its value is the sum over the series
-// lines, its description "12.50 MB" for one series or
-// "Total:17.5 MB (NF:12.50 MB  + F:5.00 MB)" for two. A field that is missing or no number
-// adds nothing to its column.
+// lines, its description "Day 05: 12.50 MB" for one series or
+// "Day 05: Total:17.5 MB (NF:12.50 MB  + F:5.00 MB)" for two ("Average per day: ..." for the
+// average column). A field that is missing or no number adds nothing to its column.
 QList<ChartColumn> chartColumns(const QString &chartDataAvg);
 
 // The top of the value axis for the largest column: (max + 10) rounded to a whole number

@@ -11,6 +11,21 @@ QString TrimAtNul(const QString &text)
     return nul < 0 ? text : text.left(nul);
 }
 
+QString suggestedSaveName(const QString &monthKey, bool unbilled, const QString &ext)
+{
+    QString month = TrimAtNul(monthKey);
+    for (QChar &c : month) {
+        if (c.unicode() < 0x20 || QStringView(u"/\\:*?\"<>|").contains(c))
+            c = u'_';
+    }
+    QString name = QStringLiteral("bandwatch");
+    if (!month.isEmpty())
+        name += u'-' + month;
+    if (!month.endsWith(u"-billed") && !month.endsWith(u"-unbilled"))
+        name += unbilled ? QStringLiteral("-unbilled") : QStringLiteral("-billed");
+    return name + u'.' + ext;
+}
+
 QString withSaveExtension(const QString &chosen, const QString &ext)
 {
     const QString name = TrimAtNul(chosen);

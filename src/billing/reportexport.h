@@ -11,6 +11,12 @@ namespace bw {
 // answer (cancel) stays empty.
 QString withSaveExtension(const QString &chosen, const QString &ext);
 
+// The name a save dialog suggests for the month's report ("htm"), rows ("csv") or chart ("png"):
+// "bandwatch-2009-03-unbilled.htm". A month key that already names the bill type, as a cache
+// entry's does ("2009-03-billed"), keeps it; characters that may not stand in a file name are
+// replaced by "_".
+QString suggestedSaveName(const QString &monthKey, bool unbilled, const QString &ext);
+
 // The text up to its first NUL character.
 QString TrimAtNul(const QString &text);
 

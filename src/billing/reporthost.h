@@ -35,6 +35,9 @@ public:
         Q_UNUSED(entry);
         return false;
     }
+    // Whether the report is of unbilled usage (the current month) rather than a bill: it names
+    // the files the result window suggests saving to.
+    virtual bool unbilledReport() const { return true; }
 };
 
 } // namespace bw

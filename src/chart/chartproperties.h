@@ -89,6 +89,11 @@ struct ChartProperties
     QString LegendCaption;
     qint32 LegendPrintMode = 0;
 
+    // Not stored: where the value-axis steps would put lines closer than the eye can tell
+    // apart, the grid uses wider round steps instead (see readableGridSteps in chartscale.h).
+    // Off, the lines follow IntersectMajor and IntersectMinor however dense they get.
+    bool ReadableGridSteps = true;
+
     // A newly placed chart: margins of 50 (top) and 55 pixels converted with the twips per pixel,
     // system colours for text and backgrounds, the rest as documented on XChart.
     static ChartProperties initial(double twipsPerPixelX, double twipsPerPixelY);

@@ -26,6 +26,41 @@ qint64 gridStep(float intersect)
     return step < 1 ? 1 : step;
 }
 
+GridSteps readableGridSteps(qint64 major, qint64 minor, double pixelsPerValue)
+{
+    major = std::max<qint64>(major, 1);
+    minor = std::max<qint64>(minor, 1);
+    if (!std::isfinite(pixelsPerValue) || pixelsPerValue <= 0)
+        return {major, minor};
+    GridSteps steps{major, 0};
+    const bool keepMajor = double(major) * pixelsPerValue >= kMinMajorGapPixels;
+    if (!keepMajor) {
+        // 1, 2, 5, 10, 20, 50, ...: the first at least as wide as the stored step whose lines
+        // lie far enough apart.
+        constexpr qint64 limit = qint64(4e18);
+        qint64 step = 1;
+        int mantissa = 1;
+        while (step < limit &&
+               (step < major || double(step) * pixelsPerValue < kMinMajorGapPixels)) {
+            step = mantissa == 2 ? step / 2 * 5 : step * 2;
+            mantissa = mantissa == 1 ? 2 : mantissa == 2 ? 5 : 1;
+        }
+        steps.major = step;
+    }
+    if (keepMajor && double(minor) * pixelsPerValue >= kMinMinorGapPixels && minor < major) {
+        steps.minor = minor;
+        return steps;
+    }
+    for (const qint64 parts : {5, 2}) {
+        if (steps.major % parts == 0 &&
+            double(steps.major / parts) * pixelsPerValue >= kMinMinorGapPixels) {
+            steps.minor = steps.major / parts;
+            break;
+        }
+    }
+    return steps;
+}
+
 void ChartScale::PrepareScale(ChartProperties &p)
 {
     double span;
@@ -142,11 +177,18 @@ std::vector<GridLine> ChartScale::GridLines(const ChartProperties &p, const Char
     const qint64 hi = roundHalfEven(p.MaxY);
     if (hi < lo)
         return lines;
-    const qint64 major = gridStep(p.IntersectMajor);
-    const qint64 minor = gridStep(p.IntersectMinor);
+    qint64 major = gridStep(p.IntersectMajor);
+    qint64 minor = gridStep(p.IntersectMinor);
     const double valuesPerPixel = m_unitHeight == 0
                                       ? std::numeric_limits<double>::infinity()
                                       : s.TwipsPerPixelY / std::abs(double(m_unitHeight));
+    bool minorOn = p.MinorGridOn;
+    if (p.ReadableGridSteps) {
+        const GridSteps steps = readableGridSteps(major, minor, 1.0 / valuesPerPixel);
+        major = steps.major;
+        minor = steps.minor;
+        minorOn = minorOn && minor > 0;
+    }
 
     auto isMajor = [&](qint64 i) {
         return double(i) == p.MinY || double(i) == p.MaxY || i % major == 0;
@@ -177,12 +219,15 @@ std::vector<GridLine> ChartScale::GridLines(const ChartProperties &p, const Char
     if (double(hi) == p.MaxY && !(hi == lo && double(lo) == p.MinY))
         add(hi, true);
 
-    if (p.MinorGridOn && !majorsCoverAll) {
-        // Minor lines are counted down from the top of the axis.
+    if (minorOn && !majorsCoverAll) {
+        // Minor lines are counted down from the top of the axis; with readable steps from a
+        // multiple of their step, so that they fall between the major lines evenly.
         const qint64 top = roundHalfEven(p.MaxY);
         const qint64 minorStep = thinnedStep(minor, valuesPerPixel);
         if (minorStep != std::numeric_limits<qint64>::max()) {
-            const qint64 first = top - floorDiv(top - hi, minorStep) * minorStep;
+            const qint64 first = p.ReadableGridSteps
+                                     ? floorDiv(hi, minorStep) * minorStep
+                                     : top - floorDiv(top - hi, minorStep) * minorStep;
             for (qint64 i = first; i >= lo; i -= minorStep) {
                 if (!isMajor(i))
                     add(i, false);

@@ -79,8 +79,10 @@ public:
 
     // The value-axis lines that are drawn, ascending by value: major lines at MinY, at MaxY and at
     // every multiple of IntersectMajor; minor lines (only with MinorGridOn) at every
-    // IntersectMinor counted down from MaxY. Lines closer together than a pixel are thinned out
-    // so that the cost depends on the plot's height, never on the span of values.
+    // IntersectMinor counted down from MaxY. With ReadableGridSteps the steps are those of
+    // readableGridSteps and minor lines lie on multiples of their step, in line with the majors.
+    // Lines closer together than a pixel are thinned out so that the cost depends on the plot's
+    // height, never on the span of values.
     // labelHeight is the height of a printed number (twips), used to leave out overlapping ones.
     std::vector<GridLine> GridLines(const ChartProperties &p, const ChartSurface &s,
                                     double labelHeight) const;
@@ -107,5 +109,21 @@ private:
 // The whole-number grid step actually used for a step property; a step under 1 counts as 1 so
 // that the grid test never divides by zero.
 qint64 gridStep(float intersect);
+
+// Value-axis steps that stay readable at a scale of pixelsPerValue. The major step is kept where
+// its lines lie at least kMinMajorGapPixels apart, else it becomes the smallest round step (1, 2
+// or 5 times a power of ten) above it whose lines do. The minor step is kept only with a kept
+// major step and where its lines lie at least kMinMinorGapPixels apart; else it is a fifth or a
+// half of the major step, whichever fits first, and 0 (no minor lines) where neither does.
+struct GridSteps
+{
+    qint64 major = 1;
+    qint64 minor = 0;
+
+    bool operator==(const GridSteps &) const = default;
+};
+inline constexpr double kMinMajorGapPixels = 20;
+inline constexpr double kMinMinorGapPixels = 4;
+GridSteps readableGridSteps(qint64 major, qint64 minor, double pixelsPerValue);
 
 } // namespace bw

@@ -88,8 +88,9 @@ QMessageBox::Icon iconOf(MsgIcon i)
 
 MsgAnswer MessageBoxSink::show(const Message &message)
 {
-    const QString title =
-        message.title.isEmpty() ? QApplication::applicationDisplayName() : message.title;
+    // A box without a title of its own is the program's: its name as users know it, not the
+    // lower-case name its files go by.
+    const QString title = message.title.isEmpty() ? QStringLiteral("Bandwatch") : message.title;
     QMessageBox box(iconOf(message.icon), title, message.text, buttonsOf(message.buttons),
                     QApplication::activeWindow());
     // Messages can quote page or file text; never let it be read as markup.

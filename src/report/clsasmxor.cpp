@@ -1,8 +1,6 @@
 #include "clsasmxor.h"
 
-#include <QClipboard>
 #include <QFile>
-#include <QGuiApplication>
 #include <QSaveFile>
 
 #include <cstring>
@@ -102,8 +100,10 @@ bool ClsAsmXor::EnDeCryptFile(const QString &fileFrom, const QString &fileTo,
     if (password.isEmpty())
         return fail(QStringLiteral("The password is empty."));
     // Every chunk starts at the first key character, so chunking gives the same bytes as
-    // enciphering the whole file at once.
-    const qsizetype chunk = 8192 - (8192 % password.size());
+    // enciphering the whole file at once: a chunk is a whole number of keys, at least one (a
+    // key longer than 8,192 characters would otherwise give chunks of nothing).
+    const qsizetype keyLength = password.size();
+    const qsizetype chunk = keyLength >= 8192 ? keyLength : 8192 - (8192 % keyLength);
     if (fileFrom.isEmpty() || fileTo.isEmpty() || !QFile::exists(fileFrom))
         return fail(QString());
     if (QFile::exists(fileTo) && !overWrite)
@@ -138,7 +138,7 @@ bool ClsAsmXor::EnDeCryptFile(const QString &fileFrom, const QString &fileTo,
     return true;
 }
 
-QString ClsAsmXor::GenCodeString(bool copyToClipboard) const
+QString ClsAsmXor::GenCodeString() const
 {
     QString text;
     text.reserve(mbytCode.size() * 2);
@@ -147,11 +147,6 @@ QString ClsAsmXor::GenCodeString(bool copyToClipboard) const
         const auto b = static_cast<unsigned char>(byte);
         text.append(QChar(digits[b >> 4]));
         text.append(QChar(digits[b & 0x0F]));
-    }
-    if (copyToClipboard && qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
-        QClipboard *clipboard = QGuiApplication::clipboard();
-        clipboard->clear();
-        clipboard->setText(text);
     }
     return text;
 }

@@ -29,8 +29,9 @@ public:
     bool EnDeCryptFile(const QString &fileFrom, const QString &fileTo, const QString &password,
                        bool overWrite = false, QString *error = nullptr) const;
 
-    // The routine's code as upper-case hexadecimal text; optionally also put on the clipboard.
-    QString GenCodeString(bool copyToClipboard = false) const;
+    // The routine's code as upper-case hexadecimal text (a caller that wants it on the clipboard
+    // puts it there, so that the cipher needs no GUI).
+    QString GenCodeString() const;
 
     bool isReady() const { return mblnReady; }
 

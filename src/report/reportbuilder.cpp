@@ -697,10 +697,14 @@ void ReportBuilder::writeFinalDocument(const ReportInput &input, ReportOutput &o
     m_rows.clear();
     out.table = std::move(table);
 
-    // Chart data: one column per day, oldest day first.
+    // Chart data: one column per day, oldest day first. The exclusions stay stored across plan
+    // types, but only count where the plan type has the series: a plan-0 chart's only series is
+    // the non-free one, and the free series of plan 2 is always there.
+    const bool excludeNonFree = plan != 0 && input.mblnExcludeNonFree;
+    const bool excludeFree = plan == 1 && input.mblnExcludeFree;
     QString dayLine;
-    QString nonFreeLine = input.mblnExcludeNonFree ? QString() : QStringLiteral("NonFree");
-    QString freeLine = input.mblnExcludeFree ? QString() : QStringLiteral("Free");
+    QString nonFreeLine = excludeNonFree ? QString() : QStringLiteral("NonFree");
+    QString freeLine = excludeFree ? QString() : QStringLiteral("Free");
     dayLine.reserve(qsizetype(days.size()) * 3);
     nonFreeLine.reserve(qsizetype(days.size()) * 10 + 8);
     freeLine.reserve(qsizetype(days.size()) * 10 + 8);
@@ -708,11 +712,11 @@ void ReportBuilder::writeFinalDocument(const ReportInput &input, ReportOutput &o
     for (auto it = days.rbegin(); it != days.rend(); ++it) {
         dayLine.append(u'\t');
         dayLine.append(it->label);
-        if (!input.mblnExcludeNonFree) {
+        if (!excludeNonFree) {
             nonFreeLine.append(u'\t');
             appendFixed(nonFreeLine, it->nonFree, 1024, 2);
         }
-        if (!input.mblnExcludeFree) {
+        if (!excludeFree) {
             freeLine.append(u'\t');
             appendFixed(freeLine, it->free, 1024, 2);
         }
@@ -729,11 +733,11 @@ void ReportBuilder::writeFinalDocument(const ReportInput &input, ReportOutput &o
     }
     out.mstrChartData = dayLine;
     out.mstrChartDataAvg = dayLine + u"\tAvg";
-    if (!input.mblnExcludeNonFree) {
+    if (!excludeNonFree) {
         out.mstrChartData += u"\r\n" + nonFreeLine;
         out.mstrChartDataAvg += u"\r\n" + nonFreeLine + u'\t' + nonFreeAverage;
     }
-    if ((plan == 1 && !input.mblnExcludeFree) || plan == 2) {
+    if ((plan == 1 && !excludeFree) || plan == 2) {
         out.mstrChartData += u"\r\n" + freeLine;
         out.mstrChartDataAvg += u"\r\n" + freeLine + u'\t' + freeAverage;
     }

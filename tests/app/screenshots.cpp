@@ -3,7 +3,8 @@
 // check against the demo portal (in-process), at its normal and at its smallest size, and the
 // cache tab after it. Writes main-window.png, processing.png, result-report.png,
 // result-chart.png, result-summary.png, pace-on-track.png, pace-over.png, result-history.png,
-// result-report-minimum.png, result-chart-minimum.png and cache-tab.png.
+// result-report-minimum.png, result-chart-minimum.png, cache-tab.png and, after a second
+// check of an account that uses gigabytes a day, result-chart-heavy.png.
 #include "cachefiles.h"
 #include "ctltabs.h"
 #include "frmmain.h"
@@ -99,7 +100,30 @@ int main(int argc, char **argv)
     bw::setMessageSink(&messages);
 
     cacheEarlierMonths(u"demo"_s, QDate::currentDate());
-    bw::portalsim::PortalSimulator sim(bw::portalsim::demoConfig(QDate::currentDate()));
+    // The demo accounts and one that uses gigabytes a day, for the heavy month's chart.
+    bw::portalsim::SimConfig config = bw::portalsim::demoConfig(QDate::currentDate());
+    bw::portalsim::SimAccount heavy;
+    heavy.userId = u"heavy"_s;
+    heavy.password = u"heavy123"_s;
+    heavy.phones = {u"04710000000"_s};
+    {
+        // A session a day of 1 to 3.4 GB this month.
+        const QDate today = config.today;
+        QList<bw::portalsim::UsageRecord> records;
+        for (QDate d(today.year(), today.month(), 1); d <= today; d = d.addDays(1)) {
+            const qint64 total = 1048576 + qint64(d.day() * 7919 % 25) * 104857;
+            const QDateTime from(d, QTime(10, 0), Qt::UTC);
+            records.append({{bw::portalsim::portalDateTime(from),
+                             bw::portalsim::portalDateTime(from.addSecs(5 * 3600)),
+                             QString::number(total / 10), QString::number(total - total / 10),
+                             QString::number(total), QString::number(total), u"BROADBAND"_s}});
+        }
+        heavy.records.insert(
+            bw::portalsim::recordsKey(heavy.phones.first(), bw::portalsim::monthKeyOf(today)),
+            records);
+    }
+    config.accounts.append(heavy);
+    bw::portalsim::PortalSimulator sim(config);
     if (!sim.start())
         return 1;
     qputenv("BANDWATCH_PORTAL_HOSTS", sim.hostAndPort().toUtf8());
@@ -110,19 +134,31 @@ int main(int argc, char **argv)
     window.show();
     window.createBrowsers();
     window.findChild<QComboBox *>(u"cmbSelfcaresite"_s)->setCurrentIndex(0);
-    window.findChild<QLineEdit *>(u"txtUserName"_s)->setText(u"demo"_s);
-    window.findChild<QLineEdit *>(u"txtPassword"_s)->setText(u"demo123"_s);
-    window.findChild<QLineEdit *>(u"txtPhoneNumber"_s)->setText(u"04712345678"_s);
+    // The night-unlimited account and plan type show all three row colours.
+    window.findChild<QLineEdit *>(u"txtUserName"_s)->setText(u"duo"_s);
+    window.findChild<QLineEdit *>(u"txtPassword"_s)->setText(u"duo123"_s);
+    window.findChild<QLineEdit *>(u"txtPhoneNumber"_s)->setText(u"04842223344"_s);
     window.findChild<QCheckBox *>(u"chkEnableCache"_s)->setChecked(true);
-    // The night-unlimited plan shows all three row colours.
     window.findChild<QComboBox *>(u"cmbPlanType"_s)->setCurrentIndex(1);
     wait(1500);
     bool ok = save(window, folder + u"/main-window.png"_s);
 
     bool shown = false;
+    bool heavyShown = false;
     QObject::connect(&window, &bw::frmMain::reportReady, &window, [&] {
         QTimer::singleShot(0, &window, [&] {
             bw::frmResult &result = window.resultWindow();
+            if (shown) {
+                // The heavy month: the value axis's lines stay apart.
+                result.resize(980, 760);
+                result.move(60, 40);
+                result.findChild<bw::ctlTabs *>(u"ctlTabs1"_s)->setSelectedTab(2);
+                wait(1500);
+                ok = save(result, folder + u"/result-chart-heavy.png"_s) && ok;
+                heavyShown = true;
+                result.reject();
+                return;
+            }
             result.resize(980, 760);
             result.move(60, 40);
             wait(4000);
@@ -175,6 +211,17 @@ int main(int argc, char **argv)
     window.findChild<bw::ctlTabs *>(u"ctlTabs1"_s)->setSelectedTab(2);
     wait(500);
     ok = save(window, folder + u"/cache-tab.png"_s) && ok;
+
+    window.findChild<bw::ctlTabs *>(u"ctlTabs1"_s)->setSelectedTab(1);
+    window.findChild<QLineEdit *>(u"txtUserName"_s)->setText(u"heavy"_s);
+    window.findChild<QLineEdit *>(u"txtPassword"_s)->setText(u"heavy123"_s);
+    window.findChild<QLineEdit *>(u"txtPhoneNumber"_s)->setText(u"04710000000"_s);
+    window.findChild<QComboBox *>(u"cmbPlanType"_s)->setCurrentIndex(0);
+    window.cmdCalculate_Click();
+    for (int i = 0; i < 900 && !heavyShown; ++i)
+        wait(100);
+    if (!heavyShown)
+        std::printf("no heavy report: %s\n", qPrintable(messages.texts().join(u" | "_s)));
     bw::setMessageSink(nullptr);
-    return ok && shown ? 0 : 1;
+    return ok && shown && heavyShown ? 0 : 1;
 }

@@ -142,6 +142,23 @@ TEST_F(MainWindowTest, StartsOnTheLoginFormWithItsFixedChoices)
     EXPECT_TRUE(test::recorder().isEmpty());
 }
 
+TEST_F(MainWindowTest, AtItsSmallestEveryFieldIsStillInside)
+{
+    auto w = open();
+    ASSERT_GT(w->minimumWidth(), 0);
+    ASSERT_GT(w->minimumHeight(), 0);
+    w->resize(200, 150);
+    EXPECT_EQ(w->size(), w->minimumSize());
+    for (const QString &name :
+         {u"cmbSelfcaresite"_s, u"txtUserName"_s, u"txtPassword"_s, u"chkSavePassword"_s,
+          u"cmbPlanType"_s, u"txtPhoneNumber"_s, u"cmbBilled"_s, u"cmdCalculate"_s, u"cmdClose"_s,
+          u"lblWebsite"_s}) {
+        auto *field = child<QWidget>(*w, name);
+        const QRect inWindow(field->mapTo(w.get(), QPoint(0, 0)), field->size());
+        EXPECT_TRUE(w->rect().contains(inWindow)) << name.toStdString();
+    }
+}
+
 TEST_F(MainWindowTest, BilledListFollowsTheCheckOption)
 {
     auto w = open();

@@ -21,14 +21,16 @@ TEST(ChartFeed, TwoSeriesGiveTotalDescriptions)
     const QList<ChartColumn> columns = chartColumns(
         lines({"\t05\t06\tAvg", "NonFree\t12.50\t3.00\t7.75", "Free\t5.00\t0.00\t2.5"}));
     ASSERT_EQ(columns.size(), 3);
-    EXPECT_EQ(columns[0],
-              (ChartColumn{QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("05"),
-                           QStringLiteral("Total:17.5 MB (NF:12.50 MB  + F:5.00 MB)"), 17.5}));
-    EXPECT_EQ(columns[1].LegendDescription, QStringLiteral("Total:3 MB (NF:3.00 MB  + F:0.00 MB)"));
+    EXPECT_EQ(
+        columns[0],
+        (ChartColumn{QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("05"),
+                     QStringLiteral("Day 05: Total:17.5 MB (NF:12.50 MB  + F:5.00 MB)"), 17.5}));
+    EXPECT_EQ(columns[1].LegendDescription,
+              QStringLiteral("Day 06: Total:3 MB (NF:3.00 MB  + F:0.00 MB)"));
     EXPECT_EQ(columns[2].XAxisDescription, QStringLiteral("Avg"));
     EXPECT_EQ(columns[2].ItemID, QStringLiteral("3"));
     EXPECT_EQ(columns[2].LegendDescription,
-              QStringLiteral("Total:10.25 MB (NF:7.75 MB  + F:2.5 MB)"));
+              QStringLiteral("Average per day: Total:10.25 MB (NF:7.75 MB  + F:2.5 MB)"));
     EXPECT_DOUBLE_EQ(columns[2].Value, 10.25);
     EXPECT_EQ(chartMaxY(columns), 20);
 }
@@ -38,8 +40,8 @@ TEST(ChartFeed, OneSeriesHasNoTotal)
     const QList<ChartColumn> columns =
         chartColumns(lines({"\t01\t02\tAvg", "NonFree\t39.90\t1.00\t20.45"}));
     ASSERT_EQ(columns.size(), 3);
-    EXPECT_EQ(columns[0].LegendDescription, QStringLiteral("39.90 MB"));
-    EXPECT_EQ(columns[2].LegendDescription, QStringLiteral("20.45 MB"));
+    EXPECT_EQ(columns[0].LegendDescription, QStringLiteral("Day 01: 39.90 MB"));
+    EXPECT_EQ(columns[2].LegendDescription, QStringLiteral("Average per day: 20.45 MB"));
     EXPECT_EQ(chartMaxY(columns), 50);
 }
 
@@ -84,9 +86,9 @@ TEST(ChartFeed, MissingOrBadFieldsAddNothing)
     const QList<ChartColumn> columns =
         chartColumns(lines({"\t01\t02\tAvg", "NonFree\tx\t2.00", "Free\t1.00\t1.00\t1"}));
     ASSERT_EQ(columns.size(), 3);
-    EXPECT_EQ(columns[0].LegendDescription, QStringLiteral("1.00 MB"));
+    EXPECT_EQ(columns[0].LegendDescription, QStringLiteral("Day 01: 1.00 MB"));
     EXPECT_EQ(columns[0].Value, 1);
-    EXPECT_EQ(columns[2].LegendDescription, QStringLiteral("1 MB"));
+    EXPECT_EQ(columns[2].LegendDescription, QStringLiteral("Average per day: 1 MB"));
 }
 
 TEST(ChartFeed, TitleAndTable)

@@ -82,6 +82,34 @@ TEST(ReportExport, SaveExtensionRule)
               QStringLiteral("/tmp/a.csv"));
 }
 
+TEST(ReportExport, SuggestedNamesSayWhichMonthAndBill)
+{
+    struct Case
+    {
+        const char *monthKey;
+        bool unbilled;
+        const char *ext;
+        const char *name;
+    };
+    const Case cases[] = {
+        {"2009-03", true, "htm", "bandwatch-2009-03-unbilled.htm"},
+        {"2009-03", false, "csv", "bandwatch-2009-03-billed.csv"},
+        {"2009-03", true, "png", "bandwatch-2009-03-unbilled.png"},
+        // A cache report's key names its bill type already.
+        {"2009-02-billed", true, "htm", "bandwatch-2009-02-billed.htm"},
+        {"2009-02-unbilled", false, "csv", "bandwatch-2009-02-unbilled.csv"},
+        // Nothing that could leave the folder or break the name.
+        {"20/09:03", true, "htm", "bandwatch-20_09_03-unbilled.htm"},
+        {"", false, "png", "bandwatch-billed.png"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(suggestedSaveName(QString::fromLatin1(c.monthKey), c.unbilled,
+                                    QString::fromLatin1(c.ext)),
+                  QString::fromLatin1(c.name))
+            << c.monthKey;
+    }
+}
+
 TEST(ReportExport, MarkupLeavesTheDocumentTypeOut)
 {
     const QString doc = fixture("report-two-days.html");

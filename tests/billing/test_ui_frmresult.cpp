@@ -17,16 +17,19 @@
 #include "testsupport.h"
 #include "xchart.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -48,6 +51,8 @@ public:
     void WriteOutput() override { ++writes; }
     MainDisplayFields &displayFields() override { return fields; }
     qint32 glngPlanType() const override { return planType; }
+    bool unbilled = true;
+    bool unbilledReport() const override { return unbilled; }
 };
 
 QString crlf(std::initializer_list<const char *> parts)
@@ -422,7 +427,10 @@ TEST_F(ResultWindow, BuiltInChartGetsOneColumnPerDayAndTheAverage)
     EXPECT_EQ(chart->items()[0]->XAxisDescription, QStringLiteral("05"));
     EXPECT_EQ(chart->items()[2]->XAxisDescription, QStringLiteral("Avg"));
     EXPECT_EQ(chart->items()[0]->LegendDescription,
-              QStringLiteral("Total:17.5 MB (NF:12.50 MB  + F:5.00 MB)"));
+              QStringLiteral("Day 05: Total:17.5 MB (NF:12.50 MB  + F:5.00 MB)"));
+    // Its "Save as" starts on the month's picture name.
+    EXPECT_TRUE(chart->saveAsFileName().endsWith(QStringLiteral("/bandwatch-2009-03-unbilled.png")))
+        << chart->saveAsFileName().toStdString();
     EXPECT_EQ(chart->MaxY(), 20);
     EXPECT_EQ(chart->ChartTitle(), QStringLiteral("Telvanta Broadband Usage Chart for 2009-03"));
     EXPECT_EQ(chart->BarColor(), 0x00C08040u);
@@ -437,7 +445,7 @@ TEST_F(ResultWindow, BuiltInChartGetsOneColumnPerDayAndTheAverage)
 
     // Hovering a bar shows its megabytes.
     chart->setSelectedColumn(1);
-    EXPECT_EQ(chart->toolTip(), QStringLiteral("Total:3 MB (NF:3.00 MB  + F:0.00 MB)"));
+    EXPECT_EQ(chart->toolTip(), QStringLiteral("Day 06: Total:3 MB (NF:3.00 MB  + F:0.00 MB)"));
 
     // A new bar colour rebuilds the chart.
     colors.answer = 0x00646464;
@@ -559,12 +567,13 @@ TEST_F(ResultWindow, ClosingStartsTheNextShowingAfresh)
     window->accept();
     EXPECT_FALSE(window->oleChartRunning());
 
+    // The next showing comes back on the tab it was closed on, as the next run's window does
+    // (the place and tab are stored), and the stored chart type brings the office-style chart
+    // back there.
     window->show();
-    EXPECT_EQ(tabs->SelectedTab(), 1);
-    EXPECT_TRUE(child<QWidget>(*window, "fraNightUnlimited")->isHidden());
-    EXPECT_FALSE(child<QWidget>(*window, "fraReport")->isHidden());
-    // The stored chart type brings the office-style chart back on the Chart tab.
-    tabs->setSelectedTab(2);
+    EXPECT_EQ(tabs->SelectedTab(), 2);
+    EXPECT_FALSE(child<QWidget>(*window, "fraNightUnlimited")->isHidden());
+    EXPECT_TRUE(child<QWidget>(*window, "fraReport")->isHidden());
     EXPECT_TRUE(window->oleChartRunning());
     EXPECT_TRUE(window->builtInChart()->isHidden());
     window->accept();
@@ -612,14 +621,20 @@ TEST_F(ResultWindow, SaveWritesTheDocumentMarkupAfterAskingBeforeOverwriting)
         readLatin1(test::dataPath(QStringLiteral("billing/report-two-days.html")));
     auto window = open();
     window->setReportDocument(document);
-    QString filter;
-    frmResult::setSaveFilePrompt([&](QWidget *, const QString &f, const QString &title) {
-        filter = f;
-        EXPECT_EQ(title, QStringLiteral("Enter Filename to save"));
-        return dir.filePath(QStringLiteral("march"));
-    });
+    QString filter, suggested;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    ASSERT_TRUE(QDir().mkpath(documents));
+    frmResult::setSaveFilePrompt(
+        [&](QWidget *, const QString &f, const QString &title, const QString &offered) {
+            filter = f;
+            suggested = offered;
+            EXPECT_EQ(title, QStringLiteral("Enter Filename to save"));
+            return dir.filePath(QStringLiteral("march"));
+        });
     QTest::mouseClick(child<QWidget>(*window, "cmdSave"), Qt::LeftButton);
     EXPECT_EQ(filter, QStringLiteral("Output file (*.htm)"));
+    // The dialog starts in Documents on a name that says which month and bill it is.
+    EXPECT_EQ(suggested, documents + QStringLiteral("/bandwatch-2009-03-unbilled.htm"));
     const QString saved = readLatin1(dir.filePath(QStringLiteral("march.htm")));
     EXPECT_TRUE(saved.startsWith(QStringLiteral("<html>")));
     EXPECT_TRUE(saved.contains(QStringLiteral("05-03-2009 23:00:00")));
@@ -648,7 +663,7 @@ TEST_F(ResultWindow, SaveWritesTheDocumentMarkupAfterAskingBeforeOverwriting)
     // Cancelling the dialog writes nothing.
     test::recorder().clear();
     frmResult::setSaveFilePrompt(
-        [](QWidget *, const QString &, const QString &) { return QString(); });
+        [](QWidget *, const QString &, const QString &, const QString &) { return QString(); });
     QTest::mouseClick(child<QWidget>(*window, "cmdSave"), Qt::LeftButton);
     EXPECT_TRUE(test::recorder().isEmpty());
 }
@@ -659,10 +674,14 @@ TEST_F(ResultWindow, ExportWritesTheUsageRowsAsCommaSeparatedLines)
     auto window = open();
     window->setReportDocument(
         readLatin1(test::dataPath(QStringLiteral("billing/report-two-days.html"))));
-    frmResult::setSaveFilePrompt([&](QWidget *, const QString &filter, const QString &) {
-        EXPECT_EQ(filter, QStringLiteral("Output file (*.csv)"));
-        return dir.filePath(QStringLiteral("usage"));
-    });
+    host.unbilled = false;
+    frmResult::setSaveFilePrompt(
+        [&](QWidget *, const QString &filter, const QString &, const QString &suggested) {
+            EXPECT_EQ(filter, QStringLiteral("Output file (*.csv)"));
+            EXPECT_TRUE(suggested.endsWith(QStringLiteral("/bandwatch-2009-03-billed.csv")))
+                << suggested.toStdString();
+            return dir.filePath(QStringLiteral("usage"));
+        });
     QTest::mouseClick(child<QWidget>(*window, "cmdExport"), Qt::LeftButton);
     const QString rows = readLatin1(dir.filePath(QStringLiteral("usage.csv")));
     EXPECT_EQ(rows.count(QStringLiteral("\r\n")), 5);
@@ -672,7 +691,7 @@ TEST_F(ResultWindow, ExportWritesTheUsageRowsAsCommaSeparatedLines)
 
     // A document without a detail table exports nothing.
     window->setReportDocument(QStringLiteral("<html><body></body></html>"));
-    frmResult::setSaveFilePrompt([&](QWidget *, const QString &, const QString &) {
+    frmResult::setSaveFilePrompt([&](QWidget *, const QString &, const QString &, const QString &) {
         return dir.filePath(QStringLiteral("empty.CSV"));
     });
     QTest::mouseClick(child<QWidget>(*window, "cmdExport"), Qt::LeftButton);
@@ -746,7 +765,7 @@ TEST_F(ResultWindow, ColourLabelsAnswerTheKeyboard)
 TEST_F(ResultWindow, EnterAwayFromTheButtonsClosesAndSavesNothing)
 {
     int prompts = 0;
-    frmResult::setSaveFilePrompt([&](QWidget *, const QString &, const QString &) {
+    frmResult::setSaveFilePrompt([&](QWidget *, const QString &, const QString &, const QString &) {
         ++prompts;
         return QString();
     });
@@ -879,4 +898,72 @@ TEST_F(ResultWindow, ReportViewCopiesFindsAndZooms)
     EXPECT_EQ(table->model()->data(table->model()->index(0, 0), Qt::BackgroundRole).value<QColor>(),
               QColor(0x33, 0x22, 0x11));
     window->hide();
+}
+
+TEST_F(ResultWindow, EveryButtonOnATabHasAnAccessKeyOfItsOwn)
+{
+    // Alt+C used to reach "Copy chart.." and Close alike: on every tab the access keys of the
+    // buttons and boxes a user sees must differ.
+    host.planType = LimitedBandwidthNightUnlimited;
+    auto window = open();
+    window->setUpOptions();
+    window->show();
+    for (int tab = 1; tab <= 3; ++tab) {
+        for (int chartType : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "tab " << tab << " chart type " << chartType);
+            child<ctlTabs>(*window, "ctlTabs1")->setSelectedTab(tab);
+            if (tab == 2)
+                chooseChartType(*window, chartType);
+            QCoreApplication::processEvents();
+            QMap<QChar, QString> keys;
+            for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
+                if (!button->isVisibleTo(window.get()))
+                    continue;
+                const QString caption = button->text();
+                const qsizetype amp = caption.indexOf(u'&');
+                if (amp < 0 || amp + 1 >= caption.size())
+                    continue;
+                const QChar key = caption.at(amp + 1).toLower();
+                EXPECT_FALSE(keys.contains(key))
+                    << caption.toStdString() << " and " << keys.value(key).toStdString();
+                keys.insert(key, caption);
+            }
+            EXPECT_TRUE(keys.contains(u'c')); // Close keeps its key
+        }
+    }
+    window->hide();
+}
+
+TEST_F(ResultWindow, KeepsItsSizePlaceAndTabAcrossRuns)
+{
+    QRect place;
+    {
+        auto window = open();
+        window->show();
+        window->setGeometry(60, 70, 870, 610);
+        child<ctlTabs>(*window, "ctlTabs1")->setSelectedTab(3);
+        place = QRect(window->pos(), window->size());
+        window->accept();
+        // The same window shown again in this run comes back as it was closed, too.
+        window->show();
+        EXPECT_EQ(QRect(window->pos(), window->size()), place);
+        EXPECT_EQ(child<ctlTabs>(*window, "ctlTabs1")->SelectedTab(), 3);
+        window->accept();
+    }
+    // A later run: a new window on the same settings.
+    auto window = open();
+    window->show();
+    EXPECT_EQ(window->size(), place.size());
+    EXPECT_EQ(window->pos(), place.topLeft());
+    EXPECT_EQ(child<ctlTabs>(*window, "ctlTabs1")->SelectedTab(), 3);
+    window->accept();
+
+    // A stored size under the window's minimum grows to it.
+    writeSetting(*openSettingsStore(), QStringLiteral("frmResult.Place"),
+                 QStringLiteral("10 10 50 40"));
+    auto small = open();
+    small->show();
+    EXPECT_GE(small->width(), small->minimumSizeHint().width());
+    EXPECT_GE(small->height(), small->minimumSizeHint().height());
+    small->accept();
 }

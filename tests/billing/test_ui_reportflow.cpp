@@ -117,7 +117,8 @@ TEST_F(ReportFlow, MonthOfRowsGivesChartColumnsPerDayAndTheBill)
     ASSERT_EQ(chart->columnCount(), 21); // 20 days and the average
     EXPECT_EQ(chart->items().first()->XAxisDescription, QStringLiteral("01"));
     EXPECT_EQ(chart->items().last()->XAxisDescription, QStringLiteral("Avg"));
-    EXPECT_TRUE(chart->items().first()->LegendDescription.startsWith(QStringLiteral("Total:")));
+    EXPECT_TRUE(
+        chart->items().first()->LegendDescription.startsWith(QStringLiteral("Day 01: Total:")));
 
     // "BBG FN Combo 599" bills the charged usage; "BBG 700" the total.
     QComboBox *plans = window->findChild<QComboBox *>(QStringLiteral("cmbPlans"));
@@ -145,7 +146,7 @@ TEST_F(ReportFlow, MonthOfRowsGivesChartColumnsPerDayAndTheBill)
     // Excluding the free series rebuilds the report without it.
     window->chkExclude[0]->click();
     EXPECT_FALSE(host.fields.mstrChartDataAvg.contains(QStringLiteral("\r\nFree")));
-    EXPECT_FALSE(chart->items().first()->LegendDescription.startsWith(QStringLiteral("Total:")));
+    EXPECT_FALSE(chart->items().first()->LegendDescription.contains(QStringLiteral("Total:")));
 
     // The export holds one line per usage row of the document.
     const std::optional<QString> rows = exportUsageRows(window->reportDocument());

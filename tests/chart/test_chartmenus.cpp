@@ -1,6 +1,7 @@
 // Menu captions, the selection information text, value formats and shortened legend texts.
 #include "chartmenus.h"
 #include "dataformat.h"
+#include "imagefilename.h"
 
 #include <gtest/gtest.h>
 
@@ -128,4 +129,29 @@ TEST(LegendText, ShortenedToFitWithDots)
         EXPECT_EQ(shortenToFit(QString::fromUtf8(c.text), c.maxWidth, width),
                   QString::fromUtf8(c.expected))
             << c.text;
+}
+
+TEST(ChartSaveAs, ANameWithoutAPictureExtensionGetsTheChosenTypes)
+{
+    struct Case
+    {
+        const char *typed;
+        const char *filter;
+        const char *saved;
+    };
+    const Case cases[] = {
+        {"/tmp/march", "PNG image (*.png)", "/tmp/march.png"},
+        {"/tmp/march", "BMP image (*.bmp)", "/tmp/march.bmp"},
+        {"/tmp/march", "JPEG image (*.jpg *.jpeg)", "/tmp/march.jpg"},
+        {"/tmp/march.JPEG", "PNG image (*.png)", "/tmp/march.JPEG"}, // typed, kept
+        {"/tmp/march.bmp", "PNG image (*.png)", "/tmp/march.bmp"},
+        {"/tmp/report.v2", "PNG image (*.png)", "/tmp/report.v2.png"},
+        {"/tmp/march", "", "/tmp/march.png"},
+        {"", "PNG image (*.png)", ""}, // cancelled
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(withImageSuffix(QString::fromLatin1(c.typed), QString::fromLatin1(c.filter)),
+                  QString::fromLatin1(c.saved))
+            << c.typed << " / " << c.filter;
+    }
 }

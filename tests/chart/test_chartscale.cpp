@@ -18,9 +18,12 @@ ChartSurface surface()
     return {400 * 15.0, 300 * 15.0, 15, 15};
 }
 
+// The stored steps as they are: most cases here are about the control's own stepping; the
+// readable steps have their own test.
 ChartProperties props(double minY, double maxY, float major = 10, float minor = 2)
 {
     ChartProperties p = ChartProperties::initial(15, 15);
+    p.ReadableGridSteps = false;
     p.MarginTop = p.MarginBottom = p.MarginLeft = p.MarginRight = 300;
     p.MinY = minY;
     p.MaxY = maxY;
@@ -107,6 +110,75 @@ TEST(ChartScale, AxisModeSpanAndGridLines)
         const auto lines = scale.GridLines(p, surface(), 0);
         EXPECT_EQ(values(lines, true), c.majors);
         EXPECT_EQ(values(lines, false), c.minors);
+    }
+}
+
+TEST(ChartScale, ReadableStepsFollowTheScale)
+{
+    struct Case
+    {
+        qint64 major, minor;
+        double pixelsPerValue;
+        GridSteps steps;
+    };
+    const Case cases[] = {
+        {10, 2, 2.0, {10, 2}},   // 20 and 4 pixels apart: both kept
+        {10, 2, 1.9, {20, 4}},   // 19 pixels: the next round step, a fifth of it for minors
+        {10, 2, 0.4, {50, 10}},  // 4 pixels: 50
+        {10, 2, 0.3, {100, 20}}, // 3 pixels: 100 (50 would be 15 pixels)
+        {10, 2, 0.039, {1000, 200}}, {10, 2, 1.0 / 1048576, {50'000'000, 10'000'000}},
+        {10, 20, 5.0, {10, 2}}, // a minor step not under the major one: a fifth of it
+        {10, 2, 1.5, {20, 4}},  // minors of 4 at 6 pixels
+        {1, 1, 20.0, {1, 0}},   // a step of 1 has no whole fifth or half
+        {3, 1, 4.0, {5, 1}},    // a stored step off the 1-2-5 row gives way to the next one
+        {10, 2, 0.0, {10, 2}},  // no plot height: nothing to go by
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.major << "/" << c.minor << " at " << c.pixelsPerValue);
+        EXPECT_EQ(readableGridSteps(c.major, c.minor, c.pixelsPerValue), c.steps);
+    }
+}
+
+TEST(ChartScale, HeavyMonthsGetAReadableGrid)
+{
+    // The plot is 260 pixels high; the value axis goes from 0 to the top of the month's chart.
+    struct Case
+    {
+        double maxY;
+        qint64 major, minor; // the steps of the lines drawn
+    };
+    const Case cases[] = {
+        {100, 10, 2},     // 26 pixels per 10: today's grid
+        {130, 10, 2},     // 20 pixels per 10, 4 per 2
+        {210, 20, 4},     // a light month: 10 would be 12 pixels apart
+        {1010, 100, 20},  // 1 GB a day
+        {3210, 500, 100}, // 3 GB a day: 10 MB would be 0.8 pixels apart
+        {10'000'000, 1'000'000, 200'000},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.maxY);
+        ChartProperties p = props(0, c.maxY);
+        p.ReadableGridSteps = true;
+        ChartScale scale;
+        scale.PrepareScale(p);
+        scale.Layout(p, surface(), {});
+        const auto lines = scale.GridLines(p, surface(), 12 * 15);
+        std::vector<qint64> majors = range(0, qint64(c.maxY) - 1, c.major);
+        majors.push_back(qint64(c.maxY)); // the top of the axis is a major line
+        std::vector<qint64> drawn;
+        for (const GridLine &l : lines) {
+            if (l.major && !l.band && (drawn.empty() || drawn.back() != l.value))
+                drawn.push_back(l.value);
+        }
+        EXPECT_EQ(drawn, majors);
+        const std::vector<qint64> minors =
+            without(range(c.minor, qint64(c.maxY), c.minor), c.major);
+        EXPECT_EQ(values(lines, false), minors);
+        // Lines of one kind never crowd: majors 20 pixels apart or more (below the top).
+        for (std::size_t i = 2; i < drawn.size(); ++i)
+            EXPECT_GE(scale.valueY(p, surface(), double(drawn[i - 2])) -
+                          scale.valueY(p, surface(), double(drawn[i - 1])),
+                      20 * 15 - 0.01);
     }
 }
 

@@ -204,6 +204,32 @@ TEST_F(PortalSimTest, BadDataFiles)
     EXPECT_FALSE(sim::loadConfig(dir.filePath(u"missing.json"_s), &error));
 }
 
+TEST(PortalSimData, OnlyNightUnlimitedAccountsLeaveTheNightUncharged)
+{
+    // What the portal charges must agree with the plan type a user picks for the account, or
+    // the report's charged figure, the bill and the chart tell different stories.
+    const QDate today(2026, 3, 20);
+    const sim::SimConfig demo = sim::demoConfig(today);
+    ASSERT_EQ(demo.accounts.size(), 3);
+    for (const sim::SimAccount &a : demo.accounts) {
+        SCOPED_TRACE(a.userId.toStdString());
+        EXPECT_EQ(a.planType, a.userId == u"demo"_s ? 0 : a.userId == u"duo"_s ? 1 : 2);
+        qint64 total = 0, charged = 0;
+        for (int i = 0; i <= 2; ++i) {
+            for (const auto &r :
+                 sim::monthRecords(a, a.phones.first(), today.addMonths(-i), today)) {
+                total += r.cells[4].toLongLong();
+                charged += r.cells[5].toLongLong();
+            }
+        }
+        ASSERT_GT(total, 0);
+        if (a.planType == 1)
+            EXPECT_LT(charged, total);
+        else
+            EXPECT_EQ(charged, total);
+    }
+}
+
 TEST(PortalSimData, GeneratedMonthsAreFixedAndRealistic)
 {
     const QDate today(2026, 3, 20);

@@ -1,8 +1,6 @@
 #include "clsasmxor.h"
 
-#include <QClipboard>
 #include <QFile>
-#include <QGuiApplication>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -107,10 +105,6 @@ TEST(ClsAsmXor, GenCodeString)
                         "8B451001D8894510F7DB895D148B040A035D1032032B5D1081C30200000075038B5D148904"
                         "0A81C10200000075DF31C05F5E5B89EC5DC21000"));
     EXPECT_EQ(code.size(), 188);
-
-    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
-    EXPECT_EQ(xr.GenCodeString(true), code);
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), code);
 }
 
 TEST(ClsAsmXor, FileIsEncipheredInChunksAsIfWhole)
@@ -119,8 +113,14 @@ TEST(ClsAsmXor, FileIsEncipheredInChunksAsIfWhole)
     ASSERT_TRUE(dir.isValid());
     ClsAsmXor xr;
     // 8184-byte chunks for an 11-character key; a size that is no multiple of it, and one that
-    // is, and a key whose length divides 8192.
-    for (const QString &key : {QString(kCacheKey), QStringLiteral("abcd")}) {
+    // is, and a key whose length divides 8192; keys of 8,192 characters and longer (chunks of
+    // one key each, never of nothing).
+    QString longKey;
+    for (int i = 0; i < 8193; ++i)
+        longKey.append(QChar(u'a' + i % 26));
+    for (const QString &key : {QString(kCacheKey), QStringLiteral("abcd"), longKey.left(8192),
+                               longKey, longKey.repeated(2).left(12000)}) {
+        SCOPED_TRACE(key.size());
         for (const qsizetype size : {0, 5, 8184, 8185, 3 * 8184 + 17, 20000}) {
             SCOPED_TRACE(size);
             QByteArray plain(size, Qt::Uninitialized);

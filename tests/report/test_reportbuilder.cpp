@@ -266,12 +266,21 @@ TEST(ReportBuilder, ChartDataTexts)
         // Plan 0: every row non-free; what is not charged counts nowhere. No free line.
         {0, false, false, u"\t01\t02\t03\r\nNonFree\t3.00\t2.00\t1.00",
          u"\t01\t02\t03\tAvg\r\nNonFree\t3.00\t2.00\t1.00\t2", u"2.00"},
+        // Exclusions left stored from the night-unlimited plan type do not apply to plan 0:
+        // its chart keeps its only series instead of showing nothing.
+        {0, true, true, u"\t01\t02\t03\r\nNonFree\t3.00\t2.00\t1.00",
+         u"\t01\t02\t03\tAvg\r\nNonFree\t3.00\t2.00\t1.00\t2", u"2.00"},
         // Plan 2: all kilobytes are in the free line, which is always there.
         {2, false, false, u"\t01\t02\t03\r\nNonFree\t0.00\t0.00\t0.00\r\nFree\t4.50\t2.50\t1.00",
          u"\t01\t02\t03\tAvg\r\nNonFree\t0.00\t0.00\t0.00\t0\r\nFree\t4.50\t2.50\t1.00\t2.67",
          u"2.67"},
         {2, false, true, u"\t01\t02\t03\r\nFree\t4.50\t2.50\t1.00",
          u"\t01\t02\t03\tAvg\r\nFree\t4.50\t2.50\t1.00\t2.67", u"2.67"},
+        // ... nor does a stale "exclude free" to plan 2's free line (it used to leave an empty
+        // series line behind).
+        {2, true, false, u"\t01\t02\t03\r\nNonFree\t0.00\t0.00\t0.00\r\nFree\t4.50\t2.50\t1.00",
+         u"\t01\t02\t03\tAvg\r\nNonFree\t0.00\t0.00\t0.00\t0\r\nFree\t4.50\t2.50\t1.00\t2.67",
+         u"2.67"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "plan " << c.plan << " excludeFree " << c.excludeFree

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 
 namespace bw::test {
 
@@ -18,16 +19,31 @@ MessageRecorder &recorder()
     return instance;
 }
 
-void prepareEnvironment()
+TestHome::TestHome()
+    : m_dir(QDir::tempPath() + QStringLiteral("/bandwatch-test-XXXXXX"))
 {
-    for (const char *var : {"XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "HOME"}) {
-        const QString dir = qEnvironmentVariable(var);
-        if (dir.isEmpty())
-            continue;
+    if (!m_dir.isValid())
+        return;
+    const struct
+    {
+        const char *variable;
+        const char *folder;
+    } homes[] = {
+        {"HOME", ""},
+        {"XDG_CONFIG_HOME", "/config"},
+        {"XDG_DATA_HOME", "/data"},
+        {"XDG_CACHE_HOME", "/cache"},
+        {"XDG_STATE_HOME", "/state"},
+        {"XDG_RUNTIME_DIR", "/runtime"},
+    };
+    for (const auto &home : homes) {
+        const QString dir = m_dir.path() + QLatin1String(home.folder);
         QDir().mkpath(dir);
-        if (qstrcmp(var, "XDG_RUNTIME_DIR") == 0)
-            QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv(home.variable, QFile::encodeName(dir));
     }
+    QFile::setPermissions(m_dir.filePath(QStringLiteral("runtime")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QStandardPaths::setTestModeEnabled(true);
 }
 
 } // namespace bw::test

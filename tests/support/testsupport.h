@@ -3,6 +3,7 @@
 #include "messages.h"
 
 #include <QString>
+#include <QTemporaryDir>
 
 namespace bw::test {
 
@@ -13,8 +14,19 @@ QString dataPath(const QString &relative);
 // the code under test would have shown, and queue the answers a user would have given.
 MessageRecorder &recorder();
 
-// Makes sure the runtime folder Qt wants exists with the right mode (tests point
-// XDG_RUNTIME_DIR at a fresh folder).
-void prepareEnvironment();
+// A home of the test process's own for as long as it lives: HOME and the XDG folders point into a
+// fresh temporary folder (the runtime folder with the mode Qt wants), and Qt's standard paths
+// are in test mode. Made before the application object; programs started by the tests inherit
+// the same folders.
+class TestHome final
+{
+public:
+    TestHome();
+    bool isValid() const { return m_dir.isValid(); }
+    QString path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+};
 
 } // namespace bw::test

@@ -18,11 +18,14 @@ int main(int argc, char **argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(
         u"Simulated Telvanta self-care portal for Bandwatch's demo and tests.\n\n"
-        u"Demo accounts (user / password, phones): demo / demo123 (04712345678); duo / duo123 "
-        u"(04842223344, 04842225566); family / family123 (08031112222, 08031113333, "
-        u"08031114444). The fifth billed month has no data.\n\n"
+        u"Demo accounts (user / password, phones, plan type): demo / demo123 (04712345678; 0 "
+        u"Limited Bandwidth); duo / duo123 (04842223344, 04842225566; 1 Limited Bandwidth with "
+        u"Night Unlimited: the hours 02:00-08:00 are not charged); family / family123 "
+        u"(08031112222, 08031113333, 08031114444; 2 Unlimited). The fifth billed month has no "
+        u"data.\n\n"
         u"A data file is JSON: {\"today\": \"yyyy-MM-dd\", \"pageSize\": 10, \"accounts\": "
-        u"[{\"user\": ..., \"password\": ..., \"phones\": [...], \"sessionsPerDay\": 0, "
+        u"[{\"user\": ..., \"password\": ..., \"phones\": [...], \"planType\": 0, "
+        u"\"sessionsPerDay\": 0, "
         u"\"noDataMonths\": [\"yyyy-MM\"], \"records\": {phone: {\"yyyy-MM\": [[from, to, "
         u"upload, download, total, charged, ...], ...]}}}]} with records oldest first."_s);
     parser.addHelpOption();

@@ -119,6 +119,12 @@ QList<UsageRecord> monthRecords(const SimAccount &account, const QString &phone,
     const QDate last = std::min(first.addMonths(1).addDays(-1), lastDay);
     Rng rng(fnv1a(account.userId + u'|' + phone + u'|' + key));
     QList<UsageRecord> out;
+    // Plans without free night hours charge every kilobyte.
+    const auto charge = [&account](UsageRecord record) {
+        if (account.planType != 1)
+            record.cells[5] = record.cells[4];
+        return record;
+    };
     if (account.sessionsPerDay > 0) {
         // Evenly spread sessions of an exact count a day (used for load figures).
         const int n = account.sessionsPerDay;
@@ -127,7 +133,7 @@ QList<UsageRecord> monthRecords(const SimAccount &account, const QString &phone,
             for (int j = 0; j < n; ++j) {
                 const int start = j * slot + int(rng.between(0, slot / 4));
                 const int length = int(rng.between(slot / 8 + 1, slot / 2));
-                out.append(makeRecord(at(d, start), at(d, start + length), rng.next()));
+                out.append(charge(makeRecord(at(d, start), at(d, start + length), rng.next())));
             }
         }
         return out;
@@ -138,7 +144,7 @@ QList<UsageRecord> monthRecords(const SimAccount &account, const QString &phone,
     const QDateTime end = at(last.addDays(1), 0);
     while (t < end) {
         const QDateTime to = t.addSecs(rng.between(180, 4 * 3600));
-        out.append(makeRecord(t, to, rng.next()));
+        out.append(charge(makeRecord(t, to, rng.next())));
         t = to.addSecs(rng.between(600, 6 * 3600));
     }
     return out;
@@ -155,20 +161,23 @@ SimConfig demoConfig(QDate today)
          {QStringLiteral("04712345678")},
          0,
          {missing},
-         {}},
+         {},
+         0},
         {QStringLiteral("duo"),
          QStringLiteral("duo123"),
          {QStringLiteral("04842223344"), QStringLiteral("04842225566")},
          0,
          {missing},
-         {}},
+         {},
+         1},
         {QStringLiteral("family"),
          QStringLiteral("family123"),
          {QStringLiteral("08031112222"), QStringLiteral("08031113333"),
           QStringLiteral("08031114444")},
          0,
          {missing},
-         {}},
+         {},
+         2},
     };
     return c;
 }
@@ -207,6 +216,9 @@ std::optional<SimConfig> loadConfig(const QString &path, QString *error)
         for (const QJsonValue &p : o.value(u"phones"_s).toArray())
             a.phones.append(p.toString());
         a.sessionsPerDay = std::clamp(o.value(u"sessionsPerDay"_s).toInt(0), 0, 2000);
+        a.planType = o.value(u"planType"_s).toInt(0);
+        if (a.planType < 0 || a.planType > 2)
+            return fail(QStringLiteral("\"planType\" must be 0, 1 or 2"));
         for (const QJsonValue &m : o.value(u"noDataMonths"_s).toArray())
             a.noDataMonths.insert(m.toString());
         // "records": { phone: { "yyyy-MM": [ [cell, cell, ...], ... ] } }, oldest first.

@@ -31,6 +31,10 @@ struct SimAccount
     // Records given outright, oldest first, by recordsKey(phone, month); they replace the
     // generated records of that month.
     QHash<QString, QList<UsageRecord>> records;
+    // The subscriber's plan type, numbered as in Bandwatch's "Plan type" box: 0 limited, 1
+    // limited with night unlimited, 2 unlimited. Only a night-unlimited plan leaves the night
+    // hours (02:00-08:00) uncharged in generated records; the others are charged in full.
+    int planType = 0;
 };
 
 struct SimConfig
@@ -44,8 +48,9 @@ struct SimConfig
 QString recordsKey(const QString &phone, const QString &monthKey);
 QString monthKeyOf(QDate date); // yyyy-MM
 
-// The demo accounts: "demo" (one phone), "duo" (two phones), "family" (three phones); every
-// account has no data for the fifth billed month before today's month.
+// The demo accounts: "demo" (one phone, plan type 0), "duo" (two phones, plan type 1, night
+// unlimited), "family" (three phones, plan type 2, unlimited); every account has no data for the
+// fifth billed month before today's month.
 SimConfig demoConfig(QDate today);
 
 // Reads accounts and data from a JSON file (see the program's --help). nullopt and *error on
@@ -53,12 +58,13 @@ SimConfig demoConfig(QDate today);
 std::optional<SimConfig> loadConfig(const QString &path, QString *error);
 
 // The records of one phone and month, oldest first: given ones if the account has them,
-// otherwise generated from the user id, phone and month alone (the same every time). Days after
-// lastDay get no records.
+// otherwise generated from the user id, phone and month alone (the same every time), charged as
+// the account's plan type charges. Days after lastDay get no records.
 QList<UsageRecord> monthRecords(const SimAccount &account, const QString &phone, QDate month,
                                 QDate lastDay);
 
-// A record that starts at the given time; sizes derived from seed.
+// A record that starts at the given time; sizes derived from seed. Its charged cell leaves out
+// the traffic of the night hours (02:00-08:00), as a night-unlimited plan charges.
 UsageRecord makeRecord(const QDateTime &from, const QDateTime &to, quint64 seed);
 
 // "dd-MM-yyyy HH:mm:ss", the portal's date form.

@@ -8,8 +8,10 @@
 #include "messages.h"
 #include "officechart.h"
 #include "pagewidgets.h"
+#include "reportexport.h"
 #include "reportfields.h"
 #include "reporthost.h"
+#include "savefileprompt.h"
 #include "xchart.h"
 
 #include <QCheckBox>
@@ -69,11 +71,11 @@ ChartPage::ChartPage(ReportHost &host, ResultFields &fields, QWidget *parent)
     cmbChartType->addItems({QStringLiteral("Chart Type 1"), QStringLiteral("Chart Type 2")});
     connect(cmbChartType, &QComboBox::activated, this, [this] { cmbChartType_Click(); });
 
-    cmdCopyChart = new QPushButton(QStringLiteral("&Copy chart.."), this);
+    cmdCopyChart = new QPushButton(QStringLiteral("Cop&y chart.."), this);
     cmdCopyChart->setObjectName(QStringLiteral("cmdCopyChart"));
     connect(cmdCopyChart, &QPushButton::clicked, this, &ChartPage::cmdCopyChart_Click);
 
-    lblAverageCaption = new QLabel(QStringLiteral("Average per day :"), this);
+    lblAverageCaption = new QLabel(QStringLiteral("Average per day (MB) :"), this);
     lblAverageCaption->setObjectName(QStringLiteral("lblAverageCaption"));
     m_lblAverage = valueLabel(this, "lblAverage");
 
@@ -120,7 +122,7 @@ ChartPage::ChartPage(ReportHost &host, ResultFields &fields, QWidget *parent)
         }
         m_chkShowAverage = new QCheckBox(QStringLiteral("&Show Average"), fraChartColors);
         m_chkShowAverage->setObjectName(QStringLiteral("chkShowAverageInChart"));
-        m_chkShowTotal = new QCheckBox(QStringLiteral("&Show Total"), fraChartColors);
+        m_chkShowTotal = new QCheckBox(QStringLiteral("Show &Total"), fraChartColors);
         m_chkShowTotal->setObjectName(QStringLiteral("chkDisplayDailyTotalinChart"));
         g->addWidget(m_chkShowAverage, 1, 0, 1, 3);
         g->addWidget(m_chkShowTotal, 1, 3, 1, 3);
@@ -253,6 +255,8 @@ void ChartPage::UpdateGraphControl()
         return;
     const MainDisplayFields &f = m_host.displayFields();
     m_chart->Clear();
+    m_chart->setSaveAsFileName(suggestedSavePath(
+        suggestedSaveName(f.mstrMonthKey, m_host.unbilledReport(), QStringLiteral("png"))));
     const QList<ChartColumn> columns = chartColumns(f.mstrChartDataAvg);
     for (const ChartColumn &column : columns) {
         auto item = std::make_shared<ChartItem>();

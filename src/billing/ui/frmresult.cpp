@@ -6,9 +6,12 @@
 #include "historypage.h"
 #include "pace.h"
 #include "reportbuilder.h"
+#include "reportexport.h"
+#include "reportfields.h"
 #include "reporthost.h"
 #include "reportpage.h"
 #include "reportsums.h"
+#include "settingsstore.h"
 #include "summarypage.h"
 #include "tabgeometry.h"
 #include "waitcursor.h"
@@ -18,6 +21,9 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace bw {
@@ -194,8 +200,61 @@ void frmResult::buildFooter()
 
 void frmResult::showEvent(QShowEvent *event)
 {
+    if (m_unloaded && !event->spontaneous())
+        restorePlace();
     m_unloaded = false;
     QDialog::showEvent(event);
+}
+
+namespace {
+
+const QString kPlaceKey = QStringLiteral("frmResult.Place");
+const QString kTabKey = QStringLiteral("frmResult.SelectedTab");
+
+} // namespace
+
+void frmResult::storePlace() const
+{
+    const std::unique_ptr<QSettings> store = openSettingsStore();
+    // A minimised or maximised window keeps the place it had before.
+    if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))) {
+        const QRect place(pos(), size()); // frame position, inner size, as it is set again
+        writeSetting(*store, kPlaceKey,
+                     QStringLiteral("%1 %2 %3 %4")
+                         .arg(place.x())
+                         .arg(place.y())
+                         .arg(place.width())
+                         .arg(place.height()));
+    }
+    writeSetting(*store, kTabKey, QString::number(ctlTabs1->SelectedTab()));
+}
+
+void frmResult::restorePlace()
+{
+    const std::unique_ptr<QSettings> store = openSettingsStore();
+    const QStringList parts =
+        readSetting(*store, kPlaceKey, QString()).split(u' ', Qt::SkipEmptyParts);
+    if (parts.size() == 4) {
+        int n[4];
+        bool ok = true;
+        for (int i = 0; i < 4 && ok; ++i)
+            n[i] = parts[i].toInt(&ok);
+        if (ok && n[2] > 0 && n[3] > 0) {
+            QList<QRect> areas;
+            for (const QScreen *s : QGuiApplication::screens())
+                areas.append(s->availableGeometry());
+            const QRect place =
+                keepOnScreen(QRect(n[0], n[1], std::max(n[2], minimumSizeHint().width()),
+                                   std::max(n[3], minimumSizeHint().height())),
+                             areas);
+            resize(place.size());
+            move(place.topLeft());
+        }
+    }
+    bool ok = false;
+    const int tab = readSetting(*store, kTabKey, QStringLiteral("1")).toInt(&ok);
+    if (ok && tab >= 1 && tab <= ctlTabs1->Tabs() && tab != ctlTabs1->SelectedTab())
+        ctlTabs1->setSelectedTab(tab);
 }
 
 void frmResult::done(int result)
@@ -217,6 +276,8 @@ void frmResult::Unload()
 {
     blnOLEChartReady = false;
     m_summaryPage->storeValues();
+    if (!m_unloaded)
+        storePlace();
     // The window object outlives a showing: the next one starts as a freshly loaded window
     // would, on the Report tab with the built-in chart in front and no office-style chart.
     m_chartPage->reset();
@@ -334,10 +395,10 @@ void frmResult::chkNightUnlimited_Click()
     f.mblnNightUnlimitedPlan = chkNightUnlimited->isChecked();
     freeUsageControlsFollow(f.mblnNightUnlimitedPlan);
     f.mblnExcludeNonFree = chkNightUnlimited->isChecked() ? chkExclude[2]->isChecked() : false;
-    if (!blnSettingUp) {
-        QCoreApplication::processEvents();
+    // The rebuild runs at once: an event loop here would let another option's rebuild start
+    // inside this one.
+    if (!blnSettingUp)
         m_host.WriteOutput();
-    }
 }
 
 // --- Delegated to the pages -------------------------------------------------------------------
@@ -436,7 +497,9 @@ void frmResult::setSaveFilePrompt(SaveFilePrompt prompt)
 
 QString frmResult::PromptSaveFileName(const QString &ext)
 {
-    return promptSaveFileName(this, ext);
+    return promptSaveFileName(
+        this, ext,
+        suggestedSaveName(m_host.displayFields().mstrMonthKey, m_host.unbilledReport(), ext));
 }
 
 } // namespace bw

@@ -130,6 +130,9 @@ protected:
 private:
     void buildFooter();
     void Form_Load();
+    // The window's size, place and tab of the last showing, kept in the settings across runs.
+    void storePlace() const;
+    void restorePlace();
     void updateTabsMinimumSize();
     void layOutHidden();
 

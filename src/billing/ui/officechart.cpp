@@ -47,8 +47,11 @@ void OfficeChart::Update()
 void OfficeChart::rebuild()
 {
     m_chart->removeAllSeries();
-    for (QAbstractAxis *axis : m_chart->axes())
+    // removeAxis hands the axis back to us: delete it, or every rebuild leaks two.
+    for (QAbstractAxis *axis : m_chart->axes()) {
         m_chart->removeAxis(axis);
+        delete axis;
+    }
 
     QAbstractBarSeries *series = nullptr;
     if (m_chartType == ClusteredColumns)

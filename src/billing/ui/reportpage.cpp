@@ -136,9 +136,15 @@ void ReportPage::setReportDocument(const QString &html)
     m_document = html;
 }
 
+QString ReportPage::suggestedName(const QString &ext) const
+{
+    return suggestedSaveName(m_host.displayFields().mstrMonthKey, m_host.unbilledReport(), ext);
+}
+
 void ReportPage::saveReport()
 {
-    const QString fileName = promptSaveFileName(window(), QStringLiteral("htm"));
+    const QString fileName =
+        promptSaveFileName(window(), QStringLiteral("htm"), suggestedName(QStringLiteral("htm")));
     if (fileName.isEmpty() || !confirmOverwrite(fileName))
         return;
     const std::optional<QString> markup = documentMarkup(m_document);
@@ -151,7 +157,8 @@ void ReportPage::saveReport()
 
 void ReportPage::exportRows()
 {
-    const QString fileName = promptSaveFileName(window(), QStringLiteral("csv"));
+    const QString fileName =
+        promptSaveFileName(window(), QStringLiteral("csv"), suggestedName(QStringLiteral("csv")));
     if (fileName.isEmpty() || !confirmOverwrite(fileName))
         return;
     const std::optional<QString> rows = exportUsageRows(m_document);

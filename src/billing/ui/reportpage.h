@@ -47,6 +47,9 @@ public:
     ReportView *reportView() const { return m_view; }
 
 private:
+    // "bandwatch-<month>-<billed|unbilled>.<ext>", the name the save dialogs suggest.
+    QString suggestedName(const QString &ext) const;
+
     void lblSetColor_MouseDown(int index, Qt::MouseButton button);
 
     ReportHost &m_host;

@@ -3,8 +3,10 @@
 #include "messages.h"
 #include "reportexport.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace bw {
 
@@ -16,9 +18,12 @@ SaveFilePrompt &savePrompt()
     return prompt;
 }
 
-QString systemSavePrompt(QWidget *owner, const QString &filter, const QString &title)
+QString systemSavePrompt(QWidget *owner, const QString &filter, const QString &title,
+                         const QString &suggested)
 {
     QFileDialog dialog(owner, title);
+    dialog.setDirectory(QFileInfo(suggested).absolutePath());
+    dialog.selectFile(QFileInfo(suggested).fileName());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(filter);
@@ -36,12 +41,21 @@ void setSaveFilePrompt(SaveFilePrompt prompt)
     savePrompt() = std::move(prompt);
 }
 
-QString promptSaveFileName(QWidget *owner, const QString &ext)
+QString suggestedSavePath(const QString &suggestedName)
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    return QDir(folder).filePath(suggestedName);
+}
+
+QString promptSaveFileName(QWidget *owner, const QString &ext, const QString &suggestedName)
 {
     const QString filter = QStringLiteral("Output file (*.") + ext + QLatin1Char(')');
     const QString title = QStringLiteral("Enter Filename to save");
-    const QString chosen =
-        savePrompt() ? savePrompt()(owner, filter, title) : systemSavePrompt(owner, filter, title);
+    const QString suggested = suggestedSavePath(suggestedName);
+    const QString chosen = savePrompt() ? savePrompt()(owner, filter, title, suggested)
+                                        : systemSavePrompt(owner, filter, title, suggested);
     return withSaveExtension(chosen, ext);
 }
 

@@ -4,6 +4,7 @@
 #include "chartlegend.h"
 #include "chartmenus.h"
 #include "dataformat.h"
+#include "imagefilename.h"
 #include "messages.h"
 #include "propertybag.h"
 #include "waitcursor.h"
@@ -853,9 +854,20 @@ void XChart::saveAs()
 {
     const QString title =
         m_p.SaveAsCaption.isEmpty() ? QStringLiteral("Save chart as") : m_p.SaveAsCaption;
-    const QString fileName = QFileDialog::getSaveFileName(
-        this, title, QString(),
-        QStringLiteral("PNG image (*.png);;BMP image (*.bmp);;JPEG image (*.jpg *.jpeg)"));
+    QFileDialog dialog(this, title);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters({QStringLiteral("PNG image (*.png)"), QStringLiteral("BMP image (*.bmp)"),
+                           QStringLiteral("JPEG image (*.jpg *.jpeg)")});
+    if (!m_saveAsFileName.isEmpty()) {
+        const QFileInfo suggested(m_saveAsFileName);
+        dialog.setDirectory(suggested.absolutePath());
+        dialog.selectFile(suggested.fileName());
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    // A name typed without an extension gets the chosen type's.
+    const QString fileName =
+        withImageSuffix(dialog.selectedFiles().value(0), dialog.selectedNameFilter());
     if (fileName.isEmpty())
         return;
     QString error;

@@ -57,6 +57,9 @@ public:
     int HitTest(float X, float Y) const;
     // Saves the chart image; the format follows the file's extension (PNG when none is known).
     bool SaveChartImage(const QString &fileName, QString *error = nullptr) const;
+    // The folder and name the "Save as" dialog starts on (not stored with the properties).
+    void setSaveAsFileName(const QString &path) { m_saveAsFileName = path; }
+    const QString &saveAsFileName() const { return m_saveAsFileName; }
 
     // --- stored properties ---
     void InitProperties();
@@ -277,6 +280,7 @@ private:
     QMenu *m_mainMenu;
     QMenu *m_legendMenu;
     QAction *m_saveAs;
+    QString m_saveAsFileName;
     QAction *m_print;
     QAction *m_copy;
     QAction *m_selectionInfo;

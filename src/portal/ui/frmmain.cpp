@@ -109,8 +109,10 @@ frmMain::frmMain(std::unique_ptr<QSettings> settings, QWidget *parent)
     setWindowTitle(mainWindowTitle());
     buildControls();
 
-    // The design size, centred on the screen until the stored place says otherwise.
-    resize(px(kTabs1Width + 250), px(kTabs1Height + 750));
+    // The design size, centred on the screen until the stored place says otherwise. The frames
+    // inside keep their design size, so the window goes no smaller: less would cut off fields.
+    setMinimumSize(px(kTabs1Width + 250), px(kTabs1Height + 750));
+    resize(minimumSize());
     if (const QScreen *s = screen()) {
         const QRect area = s->availableGeometry();
         move(area.center() - QPoint(width() / 2, height() / 2));
@@ -125,7 +127,13 @@ frmMain::frmMain(std::unique_ptr<QSettings> settings, QWidget *parent)
     LoadCacheFileList();
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain()
+{
+    // The walk works on m_check and reports to this window; as a child object it would outlive
+    // both (children go after the members), so it goes first.
+    delete m_walk;
+    m_walk = nullptr;
+}
 
 double frmMain::dotsPerInch() const
 {
@@ -888,6 +896,12 @@ void frmMain::ShowOutput()
     result.exec();
     if (chkEnableCache->isChecked() && ctlTabs1->SelectedTab() != 2)
         LoadCacheFileList();
+}
+
+bool frmMain::unbilledReport() const
+{
+    // A cache report's month key names its bill type itself; a portal check's is the option.
+    return optBilledType[0]->isChecked();
 }
 
 void frmMain::WriteOutput()

@@ -74,6 +74,7 @@ public:
     QString reportRows() const override { return m_check.mstrRows; }
     CacheEntryInfo reportEntry() const override { return m_reportEntry; }
     bool openCachedMonth(const QString &entry) override;
+    bool unbilledReport() const override;
 
     CheckFields &checkFields() { return m_check; }
     const QString &templateText() const { return mstrTemplate; }
