@@ -1,7 +1,10 @@
 // bandwatch: shows the main window and runs the event loop. The browsers are created once the
 // window is on screen, so that starting the web engine does not hold the window back.
+// "bandwatch --tray" (the autostart entry) starts in the tray without showing the window.
 #include "frmmain.h"
 #include "messageboxsink.h"
+#include "monitorapp.h"
+#include "portalbackgroundcheck.h"
 #include "startuptiming.h"
 
 #include <QApplication>
@@ -33,7 +36,11 @@ int main(int argc, char **argv)
     if (!report.isEmpty())
         window.installEventFilter(new bw::StartupTiming(sinceStart, report == "quit", &window));
     window.createBrowsersWhenShown();
-    window.show();
+
+    bw::MonitorApp monitor(window, std::make_unique<bw::PortalBackgroundCheck>());
+    const bool inTray = QCoreApplication::arguments().contains(QStringLiteral("--tray"));
+    if (monitor.start(inTray))
+        window.show();
 
     const int rc = QApplication::exec();
     bw::setMessageSink(nullptr);

@@ -85,6 +85,7 @@ void Monitor::setPaused(bool paused)
 void Monitor::tick()
 {
     // The password may have been remembered or forgotten in the main window meanwhile.
+    m_store.sync();
     m_scheduler.setActive(automaticChecksRunning());
     if (!m_scheduler.poll(clock().now()))
         return;

@@ -100,7 +100,8 @@ TEST(AlertRules, DailyAllowanceOnceADayWhenAskedFor)
     QList<Alert> alerts = evaluateAlerts(r, kThresholds, true, memory);
     ASSERT_EQ(alerts.size(), 1);
     EXPECT_EQ(alerts.first().kind, Alert::Kind::DailyAllowance);
-    EXPECT_TRUE(alerts.first().body.contains(QStringLiteral("500 MB"))) << alerts.first().body.toStdString();
+    EXPECT_TRUE(alerts.first().body.contains(QStringLiteral("500 MB")))
+        << alerts.first().body.toStdString();
     EXPECT_TRUE(evaluateAlerts(r, kThresholds, true, memory).isEmpty()) << "same day";
 
     r.day = kDay.addDays(1);

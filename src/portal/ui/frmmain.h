@@ -54,6 +54,9 @@ public:
 
     // Refills the cache list from the cache folder and selects its last entry.
     void LoadCacheFileList();
+    // Shows the report of one cache entry as "Show Usage" does (the tray's "Show report");
+    // false when the entry is not in the cache folder.
+    bool showCacheReport(const QString &entry);
 
     // Asks the desktop to open an address; the outcome is not looked at.
     void L2N(const QString &address);
@@ -92,6 +95,8 @@ Q_SIGNALS:
     // The report has been built and the result window is about to be shown (for tests and the
     // start-up timing).
     void reportReady();
+    // "Tray && Alerts..." was pressed: the tray and alert settings are asked for.
+    void monitorSettingsRequested();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -149,6 +154,7 @@ private:
     QLabel *Label12 = nullptr;
     QPushButton *cmdCalculate = nullptr;
     QPushButton *cmdClose = nullptr;
+    QPushButton *cmdTrayAlerts = nullptr;
     QLabel *lblPasswordWarning = nullptr;
     QLabel *lblWebsite = nullptr;
     QFrame *fraProcessing = nullptr;

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "backgroundcheck.h"
+#include "checkfields.h"
+#include "grabbingsink.h"
+
+#include <QPointer>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace bw {
+
+class PortalWalk;
+class WebEngineDocument;
+
+// The automatic check: the portal walk and log reader of the main window on a page of its own
+// that no window shows, with the login the main window remembers. The page and its browser
+// profile are created for each check and released after it, so that an idle Bandwatch holds
+// no web page. The walk's messages, which the window would show in a box, become the check's
+// failure text instead; a check that has not ended after kTimeoutSeconds fails.
+class PortalBackgroundCheck final : public BackgroundCheck, public GrabbingSink
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kTimeoutSeconds = 180;
+
+    // userCheckRunning: whether the user's own check in the main window is under way.
+    explicit PortalBackgroundCheck(std::function<bool()> userCheckRunning = {},
+                                   QObject *parent = nullptr);
+    ~PortalBackgroundCheck() override;
+
+    void start() override;
+    bool isBusy() const override;
+
+    void GrabbingFinished() override;
+
+private:
+    void finish(bool ok, const QString &error);
+    void release();
+
+    std::function<bool()> m_userCheckRunning;
+    CheckFields m_fields;
+    QString m_password;
+    QString m_phone;
+    // Created per check, gone between checks.
+    WebEngineDocument *m_document = nullptr;
+    PortalWalk *m_walk = nullptr;
+    class CapturingSink;
+    std::unique_ptr<CapturingSink> m_sink;
+    QTimer m_timeout;
+    bool m_running = false;
+};
+
+} // namespace bw
