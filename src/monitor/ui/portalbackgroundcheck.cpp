@@ -50,7 +50,7 @@ PortalBackgroundCheck::PortalBackgroundCheck(std::function<bool()> userCheckRunn
     m_timeout.setInterval(kTimeoutSeconds * 1000);
     connect(&m_timeout, &QTimer::timeout, this, [this] {
         finish(false, QStringLiteral("The portal did not finish the check within %1 seconds.")
-                          .arg(kTimeoutSeconds));
+                          .arg(m_timeout.interval() / 1000));
     });
 }
 

@@ -32,6 +32,9 @@ public:
                                    QObject *parent = nullptr);
     ~PortalBackgroundCheck() override;
 
+    // The time limit of one check (tests shorten it).
+    void setTimeoutSeconds(int seconds) { m_timeout.setInterval(seconds * 1000); }
+
     void start() override;
     bool isBusy() const override;
 
