@@ -4,7 +4,7 @@
 #include "frmmain.h"
 #include "messageboxsink.h"
 #include "monitorapp.h"
-#include "portalbackgroundcheck.h"
+#include "processbackgroundcheck.h"
 #include "startuptiming.h"
 
 #include <QApplication>
@@ -19,6 +19,12 @@ int main(int argc, char **argv)
 
     // The web engine lists its start-up parameters at info level; users need not see them.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
+    // The automatic check runs in a process of its own, without a window (see MonitorApp).
+    bool backgroundCheck = false;
+    for (int i = 1; i < argc; ++i)
+        backgroundCheck = backgroundCheck || qstrcmp(argv[i], "--background-check") == 0;
+    if (backgroundCheck)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); // the web engine needs it
     QApplication app(argc, argv);
     // The settings file is named after the program: ~/.config/bandwatch/bandwatch.conf.
@@ -27,6 +33,9 @@ int main(int argc, char **argv)
     QApplication::setDesktopFileName(QStringLiteral("org.bandwatch.Bandwatch"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.bandwatch.Bandwatch"),
                                                  QIcon(QStringLiteral(":/icons/bandwatch.svg"))));
+
+    if (backgroundCheck)
+        return bw::runBackgroundCheckProcess();
 
     bw::MessageBoxSink messageBoxes;
     bw::setMessageSink(&messageBoxes);
@@ -37,7 +46,9 @@ int main(int argc, char **argv)
         window.installEventFilter(new bw::StartupTiming(sinceStart, report == "quit", &window));
     window.createBrowsersWhenShown();
 
-    bw::MonitorApp monitor(window, std::make_unique<bw::PortalBackgroundCheck>());
+    bw::MonitorApp monitor(window, std::make_unique<bw::ProcessBackgroundCheck>(
+                                       QCoreApplication::applicationFilePath(),
+                                       QStringList{QStringLiteral("--background-check")}));
     const bool inTray = QCoreApplication::arguments().contains(QStringLiteral("--tray"));
     if (monitor.start(inTray))
         window.show();

@@ -5,9 +5,11 @@
 #include "clock.h"
 #include "portalbackgroundcheck.h"
 #include "portalsim.h"
+#include "processbackgroundcheck.h"
 #include "settingsstore.h"
 #include "testsupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -76,7 +78,7 @@ protected:
         saveSettings(*store, v, false);
     }
 
-    CheckOutcome run(PortalBackgroundCheck &check)
+    CheckOutcome run(BackgroundCheck &check)
     {
         QSignalSpy finished(&check, &BackgroundCheck::finished);
         check.start();
@@ -134,6 +136,65 @@ TEST_F(BackgroundCheckTest, FailuresAreReasonsNotMessageBoxes)
     EXPECT_FALSE(o.ok);
     EXPECT_FALSE(o.error.isEmpty());
     EXPECT_TRUE(test::recorder().isEmpty()) << test::recorder().texts().join(u'|').toStdString();
+}
+
+// The program's own way: the check in a child process ("bandwatch --background-check"), which
+// reads the same settings and cache folder and hands the outcome over as JSON.
+TEST_F(BackgroundCheckTest, InAProcessOfItsOwn)
+{
+    // The child is "bandwatch": its settings and cache are under that name.
+    const QString testName = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(u"bandwatch"_s);
+    QDir(cacheFolder()).removeRecursively();
+    // The child knows no test clock: the portal's month is today's.
+    setClock(nullptr);
+    m_sim.reset();
+    m_sim =
+        std::make_unique<portalsim::PortalSimulator>(portalsim::demoConfig(QDate::currentDate()));
+    ASSERT_TRUE(m_sim->start());
+    qputenv("BANDWATCH_PORTAL_HOSTS", m_sim->hostAndPort().toUtf8());
+    storeLogin(u"demo123"_s);
+    {
+        ProcessBackgroundCheck check(QString::fromUtf8(BANDWATCH_EXE), {u"--background-check"_s});
+        const CheckOutcome o = run(check);
+        EXPECT_TRUE(o.ok) << o.error.toStdString();
+        EXPECT_EQ(o.monthKey, QDate::currentDate().toString(u"yyyy-MM"_s));
+        EXPECT_GT(o.rows.count(u"<TR>"_s, Qt::CaseInsensitive), 0);
+        EXPECT_TRUE(QFileInfo::exists(cacheFolder() + o.cacheEntry + kCacheExtension));
+
+        storeLogin(u"demo123"_s, false);
+        const CheckOutcome failed = run(check);
+        EXPECT_FALSE(failed.ok);
+        EXPECT_EQ(failed.error, u"Automatic checks need a remembered password."_s);
+    }
+    QDir(cacheFolder()).removeRecursively();
+    QCoreApplication::setApplicationName(testName);
+
+    ProcessBackgroundCheck missing(u"/nonexistent/bandwatch"_s, {});
+    const CheckOutcome o = run(missing);
+    EXPECT_FALSE(o.ok);
+    EXPECT_TRUE(o.error.startsWith(u"The background check could not be started"_s))
+        << o.error.toStdString();
+}
+
+TEST(CheckOutcomeJson, RoundTripAndGarbage)
+{
+    CheckOutcome o;
+    o.ok = true;
+    o.rows = u"<TR><TD>01-03-2009 10:00</TD></TR>"_s;
+    o.monthKey = u"2009-03"_s;
+    o.cacheEntry = u"2009-03-unbilled-d\u00e9mo"_s;
+    QString error;
+    const CheckOutcome back = outcomeFromJson(outcomeToJson(o), &error);
+    EXPECT_TRUE(error.isEmpty());
+    EXPECT_TRUE(back.ok);
+    EXPECT_EQ(back.rows, o.rows);
+    EXPECT_EQ(back.cacheEntry, o.cacheEntry);
+    for (const char *garbage : {"", "Sandboxing disabled", "[1,2]", "{\"rows\":\"x\"}"}) {
+        error.clear();
+        EXPECT_FALSE(outcomeFromJson(garbage, &error).ok) << garbage;
+        EXPECT_FALSE(error.isEmpty()) << garbage;
+    }
 }
 
 } // namespace
