@@ -2,10 +2,12 @@
 // window is on screen, so that starting the web engine does not hold the window back.
 // "bandwatch --tray" (the autostart entry) starts in the tray without showing the window.
 #include "frmmain.h"
+#include "keychainsecretstore.h"
 #include "messageboxsink.h"
 #include "monitorapp.h"
 #include "processbackgroundcheck.h"
 #include "startuptiming.h"
+#include "terminationsignals.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -34,8 +36,15 @@ int main(int argc, char **argv)
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.bandwatch.Bandwatch"),
                                                  QIcon(QStringLiteral(":/icons/bandwatch.svg"))));
 
-    if (backgroundCheck)
-        return bw::runBackgroundCheckProcess();
+    // "Remember password" keeps the password in the desktop keyring when one answers.
+    bw::KeychainSecretStore keyring;
+    bw::setSecretStore(&keyring);
+
+    if (backgroundCheck) {
+        const int rc = bw::runBackgroundCheckProcess();
+        bw::setSecretStore(nullptr);
+        return rc;
+    }
 
     bw::MessageBoxSink messageBoxes;
     bw::setMessageSink(&messageBoxes);
@@ -53,7 +62,16 @@ int main(int argc, char **argv)
     if (monitor.start(inTray))
         window.show();
 
+    // A termination request ends the program as its Close button does: the settings are saved,
+    // and leaving the event loop destroys the window and with it its temporary folder. Every
+    // event loop is left, so that an open dialog does not hold the program.
+    const bw::TerminationSignals endRequests([&window](int) {
+        window.close();
+        QCoreApplication::exit(0);
+    });
+
     const int rc = QApplication::exec();
     bw::setMessageSink(nullptr);
+    bw::setSecretStore(nullptr);
     return rc;
 }

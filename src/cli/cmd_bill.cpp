@@ -2,6 +2,7 @@
 // by the same function as the window.
 #include "commandparser.h"
 #include "commands.h"
+#include "customplanvalues.h"
 #include "jsonwriter.h"
 #include "plantable.h"
 #include "reportjob.h"
@@ -30,15 +31,6 @@ struct ChosenPlan
     QString how; // how it was chosen, for the text output
 };
 
-std::optional<double> customNumber(const QString &text)
-{
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(value) || value < 0)
-        return std::nullopt;
-    return value;
-}
-
 // The custom row with the values of the three boxes, as the window copies them in.
 ChosenPlan customPlan(PlanTable &table, double charge, double limit, double rate)
 {
@@ -49,15 +41,17 @@ ChosenPlan customPlan(PlanTable &table, double charge, double limit, double rate
 ChosenPlan planBySlot(PlanTable &table, int slot, const StoredState &state)
 {
     if (slot == PlanTable::CustomPlanSlot) {
-        // The custom row bills what its boxes hold; the window stores them when it closes.
-        const auto value = [&](const char *key, const char *fallback) {
-            return customNumber(
-                       state.value(QString::fromLatin1(key), QString::fromLatin1(fallback)))
-                .value_or(QString::fromLatin1(fallback).toDouble());
+        // The custom row bills what its boxes hold; the window stores them when it closes. A
+        // stored value the boxes refuse gives way to the box's default, as in the window.
+        const auto value = [&](CustomPlanValue which) {
+            const CustomPlanBox &box = customPlanBox(which);
+            return storedCustomPlanValue(which, state.value(QString::fromLatin1(box.name),
+                                                            QString::number(box.defaultValue)))
+                .value_or(box.defaultValue);
         };
         ChosenPlan plan =
-            customPlan(table, value("nebPlanCharge", "250"), value("nebBandWidthLimit", "1024"),
-                       value("nebRsPerMB", "0.2"));
+            customPlan(table, value(CustomPlanValue::PlanCharge),
+                       value(CustomPlanValue::BandWidthLimit), value(CustomPlanValue::RsPerMB));
         return plan;
     }
     return {slot, *table.record(slot), false, {}};
@@ -71,14 +65,20 @@ ChosenPlan choosePlan(PlanTable &table, const CommandParser &cmd, const QCommand
 
     if (cmd.isSet(custom)) {
         const QStringList parts = cmd.value(custom).split(u',');
+        const CustomPlanValue order[] = {CustomPlanValue::PlanCharge,
+                                         CustomPlanValue::BandWidthLimit, CustomPlanValue::RsPerMB};
         QList<double> values;
-        for (const QString &part : parts) {
-            if (const auto value = customNumber(part))
+        for (int i = 0; i < parts.size() && i < 3; ++i) {
+            if (const auto value = parseCustomPlanValue(order[i], parts[i]))
                 values.append(*value);
         }
+        // The same numbers the Summary tab's boxes take.
         if (parts.size() != 3 || values.size() != 3)
             throw usageError(QStringLiteral("bad custom plan '%1': give CHARGE,LIMIT_MB,RATE as "
-                                            "three numbers of 0 or more, as in 250,1024,0.2")
+                                            "three plain numbers, as in 250,1024,0.2: a whole "
+                                            "charge from 0 to 99999 (Rs), a whole limit from 0 "
+                                            "to 9999999999 (MB), a rate from 0 to 9.99 (Rs per "
+                                            "MB, at most 2 decimals)")
                                  .arg(cmd.value(custom)));
         ChosenPlan chosen = customPlan(table, values[0], values[1], values[2]);
         chosen.how = QStringLiteral("custom values");

@@ -17,9 +17,9 @@ StoredState::StoredState(CliIo &io, bool useStore)
         m_store = std::make_unique<QSettings>(QString(), QSettings::IniFormat);
     }
     const SettingsLoad load = loadSettings(*m_store, m_settings);
-    if (!load.complete())
-        io.warn(QStringLiteral("settings %1: %2 (the later keys keep their defaults)")
-                    .arg(m_store->fileName(), load.error));
+    for (const QString &error : load.errors)
+        io.warn(QStringLiteral("settings %1: %2 (its default is used)")
+                    .arg(m_store->fileName(), error));
 }
 
 StoredState::~StoredState() = default;

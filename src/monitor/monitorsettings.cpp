@@ -1,5 +1,6 @@
 #include "monitorsettings.h"
 
+#include "secretstore.h"
 #include "settingsstore.h"
 
 #include <QSettings>
@@ -104,7 +105,8 @@ bool passwordRemembered(QSettings &store)
 {
     StoredSettings v;
     loadSettings(store, v);
-    return v.chkSavePassword == 1 && !v.txtPassword.isEmpty();
+    // With a keyring the file keeps no password: the remember flag says one is kept there.
+    return v.chkSavePassword == 1 && (!v.txtPassword.isEmpty() || secretStore() != nullptr);
 }
 
 } // namespace bw

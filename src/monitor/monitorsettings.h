@@ -43,7 +43,7 @@ std::optional<QList<int>> parseThresholds(const QString &text, QString *error = 
 QString thresholdsText(const QList<int> &thresholds);
 
 // Whether the main window remembers the password, which an automatic check needs (it cannot
-// ask for one).
+// ask for one): in the settings file, or in the keyring when one is installed.
 bool passwordRemembered(QSettings &store);
 
 } // namespace bw

@@ -67,6 +67,15 @@ enum class Kind
     Colour,
     Byte,
     Measure,
+    Blank, // an old key that is only ever written empty
+};
+
+// What happens to a key at start-up and at closing.
+enum KeyFlag : unsigned
+{
+    Loaded = 1,  // read at start-up
+    Saved = 2,   // written when the window closes
+    Placing = 4, // the window's state and measures: a minimised window leaves them as they are
 };
 
 using FieldRef = std::variant<QString *, int *, bool *, quint32 *, quint8 *, double *>;
@@ -75,8 +84,10 @@ struct KeyDef
 {
     QLatin1StringView key;
     Kind kind;
-    // The value read when the key is absent; nullptr: the field's current value.
+    unsigned flags;
+    // The value read when the key is absent or unusable; nullptr: the field's current value.
     const char *fixedDefault;
+    // nullptr for a Blank key, which has no field.
     FieldRef (*field)(StoredSettings &);
     // List indexes outside 0..count-1 read as -1 (nothing selected).
     int (*listCount)(const StoredSettings &) = nullptr;
@@ -84,139 +95,132 @@ struct KeyDef
 
 using namespace Qt::Literals::StringLiterals;
 
-// The main window's keys in load order, as the store spells them; the last two are written only.
+constexpr unsigned kLoadSave = Loaded | Saved;
+
+// The main window's keys in load order, as the store spells them.
 const KeyDef kKeys[] = {
-    {"txtUserName"_L1, Kind::Text, nullptr,
+    {"txtUserName"_L1, Kind::Text, kLoadSave, nullptr,
      [](StoredSettings &s) -> FieldRef {
          return &s.txtUserName;
      }},
-    {"txtPasswordnew"_L1, Kind::Password, nullptr,
+    {"txtPasswordnew"_L1, Kind::Password, kLoadSave, nullptr,
      [](StoredSettings &s) -> FieldRef {
          return &s.txtPassword;
      }},
-    {"txtPhoneNumber"_L1, Kind::Text, nullptr,
+    {"txtPhoneNumber"_L1, Kind::Text, kLoadSave, nullptr,
      [](StoredSettings &s) -> FieldRef {
          return &s.txtPhoneNumber;
      }},
-    {"chkSavePassword"_L1, Kind::Integer, nullptr,
+    {"chkSavePassword"_L1, Kind::Integer, kLoadSave, nullptr,
      [](StoredSettings &s) -> FieldRef {
          return &s.chkSavePassword;
      }},
-    {"mblnExcludeFree"_L1, Kind::Boolean, "True",
+    {"mblnExcludeFree"_L1, Kind::Boolean, kLoadSave, "True",
      [](StoredSettings &s) -> FieldRef {
          return &s.display.mblnExcludeFree;
      }},
-    {"mblnExcludeNonFree"_L1, Kind::Boolean, "False",
+    {"mblnExcludeNonFree"_L1, Kind::Boolean, kLoadSave, "False",
      [](StoredSettings &s) -> FieldRef {
          return &s.display.mblnExcludeNonFree;
      }},
-    {"mblnExcludeMixed"_L1, Kind::Boolean, "False",
+    {"mblnExcludeMixed"_L1, Kind::Boolean, kLoadSave, "False",
      [](StoredSettings &s) -> FieldRef {
          return &s.display.mblnExcludeMixed;
      }},
     // The trailing blank is part of the key.
-    {"mblnCachingEnabled "_L1, Kind::Boolean, "False",
+    {"mblnCachingEnabled "_L1, Kind::Boolean, kLoadSave, "False",
      [](StoredSettings &s) -> FieldRef {
          return &s.mblnCachingEnabled;
      }},
-    {"mlngColorFree"_L1, Kind::Colour, "0",
+    {"mlngColorFree"_L1, Kind::Colour, kLoadSave, "0",
      [](StoredSettings &s) -> FieldRef {
          return &s.display.mlngColorFree;
      }},
-    {"mlngColorBackFree"_L1, Kind::Colour, "14811105",
+    {"mlngColorBackFree"_L1, Kind::Colour, kLoadSave, "14811105",
      [](StoredSettings &s) -> FieldRef {
          return &s.display.mlngColorBackFree;
      }},
-    {"mlngColorMixed"_L1, Kind::Colour, "16711680",
+    {"mlngColorMixed"_L1, Kind::Colour, kLoadSave, "16711680",
      [](StoredSettings &s) -> FieldRef {
          return &s.display.mlngColorMixed;
      }},
-    {"mlngColorBackMixed"_L1, Kind::Colour, "15790305",
+    {"mlngColorBackMixed"_L1, Kind::Colour, kLoadSave, "15790305",
      [](StoredSettings &s) -> FieldRef {
          return &s.display.mlngColorBackMixed;
      }},
-    {"mlngColorNonFree"_L1, Kind::Colour, "0",
+    {"mlngColorNonFree"_L1, Kind::Colour, kLoadSave, "0",
      [](StoredSettings &s) -> FieldRef {
          return &s.display.mlngColorNonFree;
      }},
-    {"mlngColorBackNonFree"_L1, Kind::Colour, "15395583",
+    {"mlngColorBackNonFree"_L1, Kind::Colour, kLoadSave, "15395583",
      [](StoredSettings &s) -> FieldRef {
          return &s.display.mlngColorBackNonFree;
      }},
-    {"mlngChartColorFree"_L1, Kind::Colour, "11599792",
+    {"mlngChartColorFree"_L1, Kind::Colour, kLoadSave, "11599792",
      [](StoredSettings &s) -> FieldRef {
          return &s.display.mlngChartColorFree;
      }},
-    {"mlngChartColorNonFree"_L1, Kind::Colour, "9671679",
+    {"mlngChartColorNonFree"_L1, Kind::Colour, kLoadSave, "9671679",
      [](StoredSettings &s) -> FieldRef {
          return &s.display.mlngChartColorNonFree;
      }},
-    {"mlngInbuiltChartColor"_L1, Kind::Colour, "9671679",
+    {"mlngInbuiltChartColor"_L1, Kind::Colour, kLoadSave, "9671679",
      [](StoredSettings &s) -> FieldRef {
          return &s.display.mlngInbuiltChartColor;
      }},
-    {"ChartType"_L1, Kind::Byte, "0",
+    {"ChartType"_L1, Kind::Byte, kLoadSave, "0",
      [](StoredSettings &s) -> FieldRef {
          return &s.display.ChartType;
      }},
-    {"mblnShowTotalValue"_L1, Kind::Boolean, "False",
+    {"mblnShowTotalValue"_L1, Kind::Boolean, kLoadSave, "False",
      [](StoredSettings &s) -> FieldRef {
          return &s.display.mblnShowTotalValue;
      }},
-    {"mblnShowAverage"_L1, Kind::Boolean, "False",
+    {"mblnShowAverage"_L1, Kind::Boolean, kLoadSave, "False",
      [](StoredSettings &s) -> FieldRef {
          return &s.display.mblnShowAverage;
      }},
-    {"mblnNightUnlimitedPlan"_L1, Kind::Boolean, "False",
+    {"mblnNightUnlimitedPlan"_L1, Kind::Boolean, kLoadSave, "False",
      [](StoredSettings &s) -> FieldRef {
          return &s.display.mblnNightUnlimitedPlan;
      }},
-    {"PlanType"_L1, Kind::Integer, "0", [](StoredSettings &s) -> FieldRef { return &s.PlanType; },
+    {"PlanType"_L1, Kind::Integer, kLoadSave, "0",
+     [](StoredSettings &s) -> FieldRef { return &s.PlanType; },
      [](const StoredSettings &s) {
          return s.planTypeCount;
      }},
-    {"Selfcaresite"_L1, Kind::Integer, "-1",
+    {"Selfcaresite"_L1, Kind::Integer, kLoadSave, "-1",
      [](StoredSettings &s) -> FieldRef { return &s.Selfcaresite; },
      [](const StoredSettings &s) {
          return s.selfcaresiteCount;
      }},
-    {"Height"_L1, Kind::Measure, nullptr,
+    {"Height"_L1, Kind::Measure, kLoadSave | Placing, nullptr,
      [](StoredSettings &s) -> FieldRef {
          return &s.Height;
      }},
-    {"Width"_L1, Kind::Measure, nullptr,
+    {"Width"_L1, Kind::Measure, kLoadSave | Placing, nullptr,
      [](StoredSettings &s) -> FieldRef {
          return &s.Width;
      }},
-    {"Left"_L1, Kind::Measure, nullptr,
+    {"Left"_L1, Kind::Measure, kLoadSave | Placing, nullptr,
      [](StoredSettings &s) -> FieldRef {
          return &s.Left;
      }},
-    {"Top"_L1, Kind::Measure, nullptr,
+    {"Top"_L1, Kind::Measure, kLoadSave | Placing, nullptr,
      [](StoredSettings &s) -> FieldRef {
          return &s.Top;
      }},
-    {"ctlTabs1.SelectedTab"_L1, Kind::Integer, "1",
+    {"ctlTabs1.SelectedTab"_L1, Kind::Integer, kLoadSave, "1",
      [](StoredSettings &s) -> FieldRef {
          return &s.SelectedTab;
      }},
-    {"txtPassword"_L1, Kind::Text, nullptr, nullptr},
-    {"WindowState"_L1, Kind::Integer, nullptr,
+    // Where older versions kept the password in plain text: emptied at every save.
+    {"txtPassword"_L1, Kind::Blank, Saved, nullptr, nullptr},
+    {"WindowState"_L1, Kind::Integer, Saved | Placing, nullptr,
      [](StoredSettings &s) -> FieldRef {
          return &s.WindowState;
      }},
 };
-
-constexpr int kReadableKeys = 28;
-constexpr int kKeysThroughTop = 27;
-
-const KeyDef &keyDef(QLatin1StringView key)
-{
-    for (const KeyDef &def : kKeys)
-        if (def.key == key)
-            return def;
-    Q_UNREACHABLE();
-}
 
 // Numbers are written with a full stop whatever the user's locale.
 QString numberText(double value)
@@ -264,11 +268,16 @@ QString overflow(QLatin1StringView key, const QString &text)
         .arg(key, text);
 }
 
-// Converts text to the key's type and stores it in its field; returns an error text.
+// Converts text to the key's type and stores it in its field; returns an error text and leaves
+// the field as it was when the text cannot be used.
 QString convertInto(const KeyDef &def, const QString &text, StoredSettings &values)
 {
+    if (!def.field)
+        return {};
     const FieldRef ref = def.field(values);
     switch (def.kind) {
+    case Kind::Blank:
+        return {};
     case Kind::Text:
         *std::get<QString *>(ref) = text;
         return {};
@@ -333,6 +342,20 @@ QString convertInto(const KeyDef &def, const QString &text, StoredSettings &valu
     }
 }
 
+// The text a key is saved as.
+QString savedText(const KeyDef &def, StoredSettings &values)
+{
+    switch (def.kind) {
+    case Kind::Blank:
+        return {};
+    case Kind::Password:
+        // Kept only while "Remember password" is ticked.
+        return values.chkSavePassword == 1 ? encipherPassword(values.txtPassword) : QString();
+    default:
+        return fieldText(def.field(values));
+    }
+}
+
 } // namespace
 
 QList<QLatin1StringView> settingsKeys()
@@ -343,25 +366,24 @@ QList<QLatin1StringView> settingsKeys()
     return keys;
 }
 
-bool SettingsLoad::measuresLoaded() const
-{
-    return keysLoaded >= kKeysThroughTop;
-}
-
 SettingsLoad loadSettings(QSettings &store, StoredSettings &values)
 {
     SettingsLoad result;
-    for (int i = 0; i < kReadableKeys; ++i) {
-        const KeyDef &def = kKeys[i];
+    for (const KeyDef &def : kKeys) {
+        if (!(def.flags & Loaded))
+            continue;
         QString defaultText;
         if (def.fixedDefault)
             defaultText = QLatin1String(def.fixedDefault);
         else if (def.kind != Kind::Password) // an absent password leaves the box as it is
             defaultText = fieldText(def.field(values));
-        result.error = convertInto(def, readSetting(store, QString(def.key), defaultText), values);
-        if (!result.error.isEmpty())
-            return result;
-        result.keysLoaded = i + 1;
+        const QString error =
+            convertInto(def, readSetting(store, QString(def.key), defaultText), values);
+        if (!error.isEmpty()) {
+            // One unusable value costs only its own key: it gets its default, the rest load.
+            result.errors.append(error);
+            convertInto(def, defaultText, values);
+        }
     }
     return result;
 }
@@ -369,47 +391,10 @@ SettingsLoad loadSettings(QSettings &store, StoredSettings &values)
 void saveSettings(QSettings &store, const StoredSettings &values, bool minimised)
 {
     StoredSettings v = values; // the field accessors take a non-const struct
-    const auto put = [&](QLatin1StringView key) {
-        writeSetting(store, QString(key), fieldText(keyDef(key).field(v)));
-    };
-    const auto putText = [&](QLatin1StringView key, const QString &text) {
-        writeSetting(store, QString(key), text);
-    };
-
-    put("txtUserName"_L1);
-    put("txtPhoneNumber"_L1);
-    if (values.chkSavePassword == 1) {
-        putText("txtPasswordnew"_L1, encipherPassword(values.txtPassword));
-        putText("txtPassword"_L1, QString());
-    } else {
-        putText("txtPassword"_L1, QString());
-        putText("txtPasswordnew"_L1, QString());
-    }
-    put("chkSavePassword"_L1);
-    for (auto key : {"mblnExcludeFree"_L1,
-                     "mblnExcludeNonFree"_L1,
-                     "mblnExcludeMixed"_L1,
-                     "mblnCachingEnabled "_L1,
-                     "mlngColorFree"_L1,
-                     "mlngColorBackFree"_L1,
-                     "mlngColorMixed"_L1,
-                     "mlngColorBackMixed"_L1,
-                     "mlngColorNonFree"_L1,
-                     "mlngColorBackNonFree"_L1,
-                     "mlngChartColorFree"_L1,
-                     "mlngChartColorNonFree"_L1,
-                     "mlngInbuiltChartColor"_L1,
-                     "ChartType"_L1,
-                     "ctlTabs1.SelectedTab"_L1,
-                     "mblnShowTotalValue"_L1,
-                     "mblnShowAverage"_L1,
-                     "mblnNightUnlimitedPlan"_L1,
-                     "PlanType"_L1,
-                     "Selfcaresite"_L1})
-        put(key);
-    if (!minimised) {
-        for (auto key : {"WindowState"_L1, "Height"_L1, "Width"_L1, "Left"_L1, "Top"_L1})
-            put(key);
+    for (const KeyDef &def : kKeys) {
+        if (!(def.flags & Saved) || (minimised && (def.flags & Placing)))
+            continue;
+        writeSetting(store, QString(def.key), savedText(def, v));
     }
     store.sync();
 }
@@ -461,6 +446,22 @@ QRect keepOnScreen(const QRect &frame, const QList<QRect> &screens)
     placed.moveTop(
         std::clamp(placed.top(), nearest->top(), nearest->bottom() - placed.height() + 1));
     return placed;
+}
+
+QSize usableWindowSize(const QSize &stored, const QSize &design, const QList<QRect> &screens)
+{
+    constexpr int kSmallest = 100;
+    QRect reach;
+    for (const QRect &screen : screens)
+        reach = reach.united(screen);
+    const auto side = [](int wanted, int fallback, int most) {
+        int value = wanted < kSmallest ? fallback : wanted;
+        if (most > 0)
+            value = std::min(value, most);
+        return value;
+    };
+    return {side(stored.width(), design.width(), reach.width()),
+            side(stored.height(), design.height(), reach.height())};
 }
 
 } // namespace bw

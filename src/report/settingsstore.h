@@ -5,6 +5,7 @@
 #include <QList>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <memory>
@@ -50,27 +51,22 @@ struct StoredSettings
     int selfcaresiteCount = 2;
 };
 
-// The keys in the order they are loaded; the last two are written but never read.
+// Every key of the main window's table, in load order; the last two are written but never read.
 QList<QLatin1StringView> settingsKeys();
 
 struct SettingsLoad
 {
-    // Number of keys applied, in load order; all 28 readable keys when loading completed.
-    int keysLoaded = 0;
-    // Empty when loading completed; otherwise why the value of the key after the last one
-    // applied could not be converted.
-    QString error;
+    // Why a stored value could not be used, one text per such key (each of those keys got its
+    // default); empty when every value was usable.
+    QStringList errors;
 
-    bool complete() const { return error.isEmpty(); }
-    // Whether loading got past the window measures (the point where the caching box follows
-    // the stored flag).
-    bool measuresLoaded() const;
+    bool complete() const { return errors.isEmpty(); }
 };
 
-// Loads the readable keys in order into values. A key that is absent gets its default: a fixed
-// one, or for the entries and measures the value already in `values` (the window's current
-// state). A value that cannot be converted stops loading at that key: the keys before it are
-// applied, `values` keeps the rest unchanged. The remembered password is deciphered.
+// Loads the readable keys into values. A key that is absent gets its default: a fixed one, or
+// for the entries and measures the value already in `values` (the window's current state). A
+// value that cannot be converted, or is out of range, gets that default too and is reported in
+// the result; the other keys load as usual. The remembered password is deciphered.
 SettingsLoad loadSettings(QSettings &store, StoredSettings &values);
 
 // Saves the main window's keys in the order of closing. The password is written enciphered
@@ -91,5 +87,10 @@ int twipsToPixels(double twips, double dotsPerInch);
 // available screen areas by a usable amount, it is moved onto the nearest area and shrunk to
 // fit. A rectangle that is reachable comes back unchanged.
 QRect keepOnScreen(const QRect &frame, const QList<QRect> &screens);
+
+// A stored window size (pixels) brought within reach: a side too small to use (below 100
+// pixels, a zero or a negative one) gets the design size's side; a side longer than the
+// screens' combined area is cut to it. A usable size comes back unchanged.
+QSize usableWindowSize(const QSize &stored, const QSize &design, const QList<QRect> &screens);
 
 } // namespace bw

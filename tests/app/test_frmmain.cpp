@@ -5,6 +5,7 @@
 #include "frmmain.h"
 #include "frmresult.h"
 #include "mainwindowtext.h"
+#include "secretstore.h"
 #include "settingsstore.h"
 #include "testsupport.h"
 
@@ -15,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -475,6 +477,71 @@ TEST_F(MainWindowTest, UncheckedRememberPasswordForgetsIt)
     EXPECT_EQ(child<QLineEdit>(*w, u"txtPassword"_s)->text(), QString());
 }
 
+// A keyring in memory that answers on the event loop, as the desktop's does.
+class MemoryKeyring final : public SecretStore
+{
+public:
+    QMap<QString, QString> entries;
+
+    void read(const QString &account, QObject *context, Done done) override
+    {
+        SecretReply reply{SecretReply::NotFound, {}, {}};
+        if (entries.contains(account))
+            reply = {SecretReply::Done, entries.value(account), {}};
+        QTimer::singleShot(5, context, [reply, done] { done(reply); });
+    }
+    void write(const QString &account, const QString &secret, QObject *context, Done done) override
+    {
+        entries.insert(account, secret);
+        QTimer::singleShot(5, context, [done] { done({SecretReply::Done, {}, {}}); });
+    }
+    void remove(const QString &account, QObject *context, Done done) override
+    {
+        entries.remove(account);
+        QTimer::singleShot(5, context, [done] { done({SecretReply::Done, {}, {}}); });
+    }
+};
+
+TEST_F(MainWindowTest, WithAKeyringTheRememberedPasswordLeavesTheSettingsFile)
+{
+    MemoryKeyring keyring;
+    setSecretStore(&keyring);
+    // An older version's settings: the password enciphered in the file.
+    put(u"txtUserName"_s, u"john"_s);
+    put(u"txtPasswordnew"_s, encipherPassword(u"old"_s));
+    put(u"chkSavePassword"_s, u"1"_s);
+    {
+        auto w = open();
+        auto *place = child<QLabel>(*w, u"lblPasswordPlace"_s);
+        EXPECT_EQ(child<QLineEdit>(*w, u"txtPassword"_s)->text(), u"old"_s);
+        EXPECT_TRUE(waitUntil([&] { return place->text().contains(u"desktop keyring."_s); }))
+            << place->text().toStdString();
+        w->close();
+    }
+    EXPECT_EQ(stored(u"txtPasswordnew"_s), QString());
+    EXPECT_EQ(stored(u"chkSavePassword"_s), u"1"_s);
+    EXPECT_EQ(keyring.entries.value(u"john"_s), u"old"_s);
+    {
+        // The next start fills the box from the keyring.
+        auto w = open();
+        auto *password = child<QLineEdit>(*w, u"txtPassword"_s);
+        EXPECT_TRUE(waitUntil([&] { return password->text() == u"old"_s; }));
+        child<QCheckBox>(*w, u"chkSavePassword"_s)->setChecked(false);
+        w->close();
+    }
+    EXPECT_TRUE(keyring.entries.isEmpty());
+    EXPECT_EQ(stored(u"txtPasswordnew"_s), QString());
+    setSecretStore(nullptr);
+}
+
+TEST_F(MainWindowTest, WithoutAKeyringTheWindowSaysTheSettingsFileKeepsThePassword)
+{
+    auto w = open();
+    EXPECT_TRUE(child<QLabel>(*w, u"lblPasswordPlace"_s)
+                    ->text()
+                    .startsWith(u"No desktop keyring: a remembered password is kept enciphered"_s));
+}
+
 TEST_F(MainWindowTest, ClosingWhileMinimisedKeepsThePreviousPlace)
 {
     put(u"Left"_s, u"1500"_s);
@@ -504,23 +571,65 @@ TEST_F(MainWindowTest, AStoredPlaceOffEveryScreenIsBroughtBack)
     EXPECT_GE(w->y(), area.top());
 }
 
-TEST_F(MainWindowTest, ABadStoredValueStopsTheStartUpWithItsMessage)
+TEST_F(MainWindowTest, ABadStoredValueFallsBackAndTheStartUpGoesOn)
 {
     writeCacheFile(u"2009-04-unbilled-john"_s, u"x"_s);
     put(u"txtUserName"_s, u"john"_s);
     put(u"mlngColorBackMixed"_s, u"light blue"_s);
+    put(u"mlngColorMixed"_s, u"3355443"_s);
     put(u"PlanType"_s, u"2"_s);
-    auto w = open();
-    ASSERT_EQ(test::recorder().messages().size(), 1);
-    const Message &m = test::recorder().last();
-    EXPECT_TRUE(m.text.contains(u"mlngColorBackMixed"_s));
-    EXPECT_EQ(m.title, QString());
-    EXPECT_EQ(m.buttons, MsgButtons::Ok);
-    // Keys before the bad one are applied; the rest, and the rest of the start-up, are not.
-    EXPECT_EQ(child<QLineEdit>(*w, u"txtUserName"_s)->text(), u"john"_s);
-    EXPECT_EQ(child<QComboBox>(*w, u"cmbPlanType"_s)->currentIndex(), 0);
-    EXPECT_EQ(child<QLabel>(*w, u"lblPasswordWarning"_s)->text(), QString());
-    EXPECT_EQ(child<QComboBox>(*w, u"cmbCacheFiles"_s)->count(), 0);
+    put(u"Selfcaresite"_s, u"1"_s);
+    put(u"ctlTabs1.SelectedTab"_s, u"2"_s);
+    {
+        auto w = open();
+        ASSERT_EQ(test::recorder().messages().size(), 1);
+        const Message &m = test::recorder().last();
+        EXPECT_TRUE(m.text.contains(u"mlngColorBackMixed"_s));
+        EXPECT_TRUE(m.text.contains(u"light blue"_s));
+        EXPECT_EQ(m.title, QString());
+        EXPECT_EQ(m.buttons, MsgButtons::Ok);
+        // The bad key has its default; the keys after it and the rest of the start-up are
+        // applied.
+        EXPECT_EQ(w->displayFields().mlngColorBackMixed, 15790305u);
+        EXPECT_EQ(w->displayFields().mlngColorMixed, 3355443u);
+        EXPECT_EQ(child<QLineEdit>(*w, u"txtUserName"_s)->text(), u"john"_s);
+        EXPECT_EQ(child<QComboBox>(*w, u"cmbPlanType"_s)->currentIndex(), 2);
+        EXPECT_EQ(child<QComboBox>(*w, u"cmbSelfcaresite"_s)->currentIndex(), 1);
+        EXPECT_EQ(child<ctlTabs>(*w, u"ctlTabs1"_s)->SelectedTab(), 2);
+        EXPECT_NE(child<QLabel>(*w, u"lblPasswordWarning"_s)->text(), QString());
+        EXPECT_EQ(child<QComboBox>(*w, u"cmbCacheFiles"_s)->count(), 1);
+        w->close();
+    }
+    // Closing keeps the user's values; only the bad one is replaced, by its default.
+    EXPECT_EQ(stored(u"mlngColorBackMixed"_s), u"15790305"_s);
+    EXPECT_EQ(stored(u"mlngColorMixed"_s), u"3355443"_s);
+    EXPECT_EQ(stored(u"PlanType"_s), u"2"_s);
+    EXPECT_EQ(stored(u"Selfcaresite"_s), u"1"_s);
+    EXPECT_EQ(stored(u"ctlTabs1.SelectedTab"_s), u"2"_s);
+}
+
+TEST_F(MainWindowTest, AStoredSizeIsBroughtWithinTheScreen)
+{
+    struct Case
+    {
+        const char *width;
+        const char *height;
+    };
+    for (const Case &c : {Case{"1e30", "9000"}, Case{"0", "0"}, Case{"-5000", "1e30"}}) {
+        SCOPED_TRACE(c.width);
+        put(u"Width"_s, QString::fromLatin1(c.width));
+        put(u"Height"_s, QString::fromLatin1(c.height));
+        put(u"Left"_s, u"300"_s);
+        put(u"Top"_s, u"300"_s);
+        auto w = open();
+        const QRect area = w->screen()->availableGeometry();
+        EXPECT_LE(w->width(), area.width());
+        EXPECT_LE(w->height(), area.height());
+        EXPECT_GE(w->width(), 100);
+        EXPECT_GE(w->height(), 100);
+        EXPECT_TRUE(area.intersects(w->frameGeometry()));
+        EXPECT_TRUE(test::recorder().isEmpty());
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "colorlabel.h"
 #include "colorparts.h"
 #include "ctltabs.h"
+#include "customplanvalues.h"
 #include "frmresult.h"
 #include "neb.h"
 #include "officechart.h"
@@ -165,6 +166,44 @@ TEST_F(ResultWindow, LoadReadsTheStoredPlanAndCustomValues)
     EXPECT_FALSE(text(*window, "lblBillPlanCharge").isEmpty());
     EXPECT_EQ(window->lblSetColor[2]->toolTip(), window->lblSetColor[0]->toolTip());
     EXPECT_EQ(window->picChartColor[1]->toolTip(), QStringLiteral("Click to set Colour"));
+}
+
+// Stored values the boxes would not let a user type are refused: each box keeps its default,
+// so the custom plan is never billed at a negative or infinite price.
+TEST_F(ResultWindow, StoredCustomValuesTheBoxesRefuseKeepTheDefaults)
+{
+    const char *const refused[][3] = {
+        {"-5000", "-1", "-0.5"},
+        {"nan", "inf", "-inf"},
+        {"1e308", "99999999999", "10"},
+    };
+    for (const auto &values : refused) {
+        SCOPED_TRACE(values[0]);
+        {
+            auto store = openSettingsStore();
+            writeSetting(*store, QStringLiteral("Plan3"), QStringLiteral("29"));
+            writeSetting(*store, QStringLiteral("nebPlanCharge"), QString::fromLatin1(values[0]));
+            writeSetting(*store, QStringLiteral("nebBandWidthLimit"),
+                         QString::fromLatin1(values[1]));
+            writeSetting(*store, QStringLiteral("nebRsPerMB"), QString::fromLatin1(values[2]));
+        }
+        auto window = open();
+        EXPECT_EQ(child<neb>(*window, "nebPlanCharge")->Value(), 250);
+        EXPECT_EQ(child<neb>(*window, "nebBandWidthLimit")->Value(), 1024);
+        EXPECT_EQ(child<neb>(*window, "nebRsPerMB")->Value(), 0.2);
+        EXPECT_FALSE(text(*window, "lblBillPlanCharge").contains(u'-'));
+    }
+    // The boxes' limits are the ones the command line's --custom applies.
+    auto window = open();
+    for (CustomPlanValue which :
+         {CustomPlanValue::PlanCharge, CustomPlanValue::BandWidthLimit, CustomPlanValue::RsPerMB}) {
+        const CustomPlanBox &box = customPlanBox(which);
+        neb *edit = child<neb>(*window, box.name);
+        EXPECT_DOUBLE_EQ(edit->MaximumValue(), box.largest()) << box.name;
+        EXPECT_EQ(edit->MinimumValue(), 0) << box.name;
+        EXPECT_EQ(edit->DecimalSize(), box.decimalDigits) << box.name;
+        EXPECT_EQ(edit->Value(), box.defaultValue) << box.name;
+    }
 }
 
 TEST_F(ResultWindow, StoredPlanOutsideTheListSelectsNothing)

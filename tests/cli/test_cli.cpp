@@ -605,6 +605,51 @@ TEST(CliBill, WithoutPlanOptionBillsTheStoredChoice)
     expectFailure(cli.run(bill), 2, QStringLiteral("no plan chosen"));
 }
 
+// The custom plan takes only what the Summary tab's boxes take: stored values the boxes refuse
+// give way to the boxes' defaults (as in the window), and --custom refuses them outright.
+TEST(CliBill, CustomValuesAreThoseTheSummaryBoxesTake)
+{
+    QLocale::setDefault(QLocale::c());
+    CliRunner cli;
+    cli.installCache(QStringLiteral("2009-03-unbilled-john.cache2"), kEntry + u".cache2");
+    const QStringList bill{QStringLiteral("bill"), kEntry, QStringLiteral("--json"),
+                           QStringLiteral("--today"), QStringLiteral("2010-01-15")};
+    const auto summary = [](double charge, double limit, double rate) {
+        return engineSummary(29, 0, QDate(2010, 1, 15), std::array<double, 3>{charge, limit, rate});
+    };
+    // The bill's texts (the bar shares pass through JSON's 15 digits).
+    const auto expectBill = [](const QByteArray &json, const bw::SummaryDisplay &expected) {
+        const QJsonObject billed = parseJson(json).object()[u"summary"].toObject();
+        EXPECT_EQ(billed[u"lblBandWidthLimit"].toString(), expected.lblBandWidthLimit);
+        EXPECT_EQ(billed[u"lblPlanCharge"].toString(), expected.lblPlanCharge);
+        EXPECT_EQ(billed[u"lblRsPerMB"].toString(), expected.lblRsPerMB);
+        EXPECT_EQ(billed[u"lblBillTotalAndTax"].toString(), expected.lblBillTotalAndTax);
+    };
+    cli.setSetting(QStringLiteral("Plan3"), QStringLiteral("29"));
+    cli.setSetting(QStringLiteral("nebPlanCharge"), QStringLiteral("-5000"));
+    cli.setSetting(QStringLiteral("nebBandWidthLimit"), QStringLiteral("nan"));
+    cli.setSetting(QStringLiteral("nebRsPerMB"), QStringLiteral("inf"));
+    expectBill(cli.run(bill).out, summary(250, 1024, 0.2));
+    cli.setSetting(QStringLiteral("nebPlanCharge"), QStringLiteral("1e308"));
+    cli.setSetting(QStringLiteral("nebBandWidthLimit"), QStringLiteral("99999999999"));
+    cli.setSetting(QStringLiteral("nebRsPerMB"), QStringLiteral("10"));
+    expectBill(cli.run(bill).out, summary(250, 1024, 0.2));
+
+    // The largest values the boxes hold are taken.
+    const CliResult largest = cli.run(
+        bill + QStringList{QStringLiteral("--custom"), QStringLiteral("99999,9999999999,9.99")});
+    ASSERT_EQ(largest.status, 0) << largest.err.toStdString();
+    expectBill(largest.out, summary(99999, 9999999999, 9.99));
+    for (const char *refused : {"1e308,1024,0.2", "100000,1024,0.2", "250,10000000000,0.2",
+                                "250,1024,10", "250,1024,0.125", "-1,1024,0.2", "nan,1024,0.2",
+                                "inf,1024,0.2", "250,1e3,0.2", "+250,1024,0.2", "250,1024,"}) {
+        SCOPED_TRACE(refused);
+        expectFailure(
+            cli.run(bill + QStringList{QStringLiteral("--custom"), QString::fromLatin1(refused)}),
+            2, QStringLiteral("bad custom plan"));
+    }
+}
+
 TEST(CliPlans, TheListOfTheSummaryTab)
 {
     CliRunner cli;

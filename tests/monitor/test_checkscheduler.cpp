@@ -48,7 +48,7 @@ QList<int> simulate(const Case &c)
 
     std::deque<bool> results = c.results;
     QList<int> starts;
-    std::optional<int> finishAt;
+    int finishAt = -1; // none while no check runs
     for (int minute = 0; minute <= c.endMinute; ++minute) {
         const bool asleep = std::any_of(c.sleeps.begin(), c.sleeps.end(), [&](const Sleep &z) {
             return minute >= z.from && minute < z.to;
@@ -56,14 +56,14 @@ QList<int> simulate(const Case &c)
         if (asleep)
             continue;
         const QDateTime now = kStart.addSecs(qint64(minute) * 60);
-        if (finishAt && minute >= *finishAt) {
+        if (finishAt >= 0 && minute >= finishAt) {
             bool ok = true;
             if (!results.empty()) {
                 ok = results.front();
                 results.pop_front();
             }
             s.finished(ok);
-            finishAt.reset();
+            finishAt = -1;
         }
         if (s.poll(now)) {
             EXPECT_FALSE(s.isRunning()) << c.name << ": a check started while one runs";

@@ -49,8 +49,7 @@ TEST_F(SettingsStoreTest, FirstRunGivesTheDefaultsAndKeepsTheWindowsOwnState)
 {
     StoredSettings v = current();
     const SettingsLoad load = loadSettings(*store(), v);
-    ASSERT_TRUE(load.complete()) << load.error.toStdString();
-    EXPECT_EQ(load.keysLoaded, 28);
+    ASSERT_TRUE(load.complete()) << load.errors.join(u' ').toStdString();
     EXPECT_EQ(v.txtUserName, u"typed"_s);
     EXPECT_EQ(v.txtPassword, QString());
     EXPECT_EQ(v.chkSavePassword, 0);
@@ -102,7 +101,7 @@ TEST_F(SettingsStoreTest, EverythingSavedComesBackOnTheNextRun)
 
     StoredSettings loaded; // a new window: empty boxes
     const SettingsLoad load = loadSettings(*store(), loaded);
-    ASSERT_TRUE(load.complete()) << load.error.toStdString();
+    ASSERT_TRUE(load.complete()) << load.errors.join(u' ').toStdString();
     EXPECT_EQ(loaded.txtUserName, saved.txtUserName);
     EXPECT_EQ(loaded.txtPassword, saved.txtPassword);
     EXPECT_EQ(loaded.txtPhoneNumber, saved.txtPhoneNumber);
@@ -284,58 +283,134 @@ TEST_F(SettingsStoreTest, StoredTextsConvertLikeTheStoreWrites)
         writeSetting(s, QString::fromLatin1(c.key), QString::fromLatin1(c.text));
         StoredSettings v;
         const SettingsLoad load = loadSettings(s, v);
-        EXPECT_TRUE(load.complete()) << c.key << "=" << c.text << ": " << load.error.toStdString();
+        EXPECT_TRUE(load.complete())
+            << c.key << "=" << c.text << ": " << load.errors.join(u' ').toStdString();
         EXPECT_TRUE(c.check(v)) << c.key << "=" << c.text;
     }
 }
 
-TEST_F(SettingsStoreTest, AValueThatCannotBeConvertedStopsLoadingAtItsKey)
+// One unusable value costs only its own key: it gets its default, with a message naming it, and
+// every other key loads as stored.
+TEST_F(SettingsStoreTest, AValueThatCannotBeUsedFallsBackToItsDefaultAndTheRestLoad)
 {
     struct Case
     {
         const char *key;
         const char *text;
-        int keysLoaded;
         const char *why;
+        bool (*isDefault)(const StoredSettings &);
     };
     const Case cases[] = {
-        {"chkSavePassword", "yes", 3, "not a number"},
-        {"mblnExcludeNonFree", "maybe", 5, "True, False or a number"},
-        {"mlngColorBackFree", "#E1FFE1", 9, "not a number"},
-        {"mlngColorFree", "99999999999", 8, "out of range"},
-        {"ChartType", "256", 17, "out of range"},
-        {"Left", "far", 25, "not a number"},
-        {"ctlTabs1.SelectedTab", "", 27, "not a number"},
+        {"chkSavePassword", "yes", "not a number",
+         [](const StoredSettings &v) {
+             return v.chkSavePassword == 0;
+         }},
+        {"mblnExcludeFree", "maybe", "True, False or a number",
+         [](const StoredSettings &v) {
+             return v.display.mblnExcludeFree;
+         }},
+        {"mlngColorBackFree", "#E1FFE1", "not a number",
+         [](const StoredSettings &v) {
+             return v.display.mlngColorBackFree == 14811105u;
+         }},
+        {"mlngColorFree", "99999999999", "out of range",
+         [](const StoredSettings &v) {
+             return v.display.mlngColorFree == 0u;
+         }},
+        {"ChartType", "256", "out of range",
+         [](const StoredSettings &v) {
+             return v.display.ChartType == 0;
+         }},
+        {"PlanType", "nan", "not a number",
+         [](const StoredSettings &v) {
+             return v.PlanType == 0;
+         }},
+        {"Left", "far", "not a number",
+         [](const StoredSettings &v) {
+             return v.Left == 600;
+         }},
+        {"Height", "inf", "not a number",
+         [](const StoredSettings &v) {
+             return v.Height == 9000;
+         }},
+        {"Width", "1e39", "out of range",
+         [](const StoredSettings &v) {
+             return v.Width == 9500;
+         }},
+        {"ctlTabs1.SelectedTab", "", "not a number",
+         [](const StoredSettings &v) {
+             return v.SelectedTab == 1;
+         }},
     };
-    const QStringList keys = [] {
-        QStringList l;
-        for (auto k : settingsKeys())
-            l.append(QString(k));
-        return l;
-    }();
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.key);
         QTemporaryDir dir;
         QSettings s(dir.filePath(u"x.conf"_s), QSettings::IniFormat);
+        // Good values on both sides of the bad one.
         writeSetting(s, u"txtUserName"_s, u"stored"_s);
         writeSetting(s, u"mlngColorBackNonFree"_s, u"255"_s);
+        writeSetting(s, u"PlanType"_s, u"2"_s);
         writeSetting(s, u"Top"_s, u"3000"_s);
-        writeSetting(s, u"Width"_s, u"7000"_s);
+        writeSetting(s, u"ctlTabs1.SelectedTab"_s, u"2"_s);
         writeSetting(s, QString::fromLatin1(c.key), QString::fromLatin1(c.text));
         StoredSettings v = current();
         const SettingsLoad load = loadSettings(s, v);
-        SCOPED_TRACE(c.key);
-        EXPECT_FALSE(load.complete());
-        EXPECT_EQ(load.keysLoaded, c.keysLoaded);
-        EXPECT_EQ(keys.at(load.keysLoaded), QString::fromLatin1(c.key));
-        EXPECT_TRUE(load.error.contains(QString::fromLatin1(c.key)));
-        EXPECT_TRUE(load.error.contains(QString::fromLatin1(c.why))) << load.error.toStdString();
-        // Keys before the bad one are applied; the rest keep the window's values.
+        ASSERT_EQ(load.errors.size(), 1);
+        EXPECT_TRUE(load.errors.first().contains(QString::fromLatin1(c.key)));
+        EXPECT_TRUE(load.errors.first().contains(QString::fromLatin1(c.why)))
+            << load.errors.first().toStdString();
+        EXPECT_TRUE(c.isDefault(v));
         EXPECT_EQ(v.txtUserName, u"stored"_s);
-        EXPECT_EQ(v.display.mlngColorBackNonFree, c.keysLoaded > 13 ? 255u : 0u);
-        EXPECT_EQ(v.Width, c.keysLoaded > 24 ? 7000 : 9500);
-        EXPECT_EQ(v.Top, c.keysLoaded > 26 ? 3000 : 450);
-        EXPECT_EQ(load.measuresLoaded(), c.keysLoaded > 26);
+        EXPECT_EQ(v.display.mlngColorBackNonFree, 255u);
+        if (QLatin1String(c.key) != "PlanType"_L1) {
+            EXPECT_EQ(v.PlanType, 2);
+        }
+        EXPECT_EQ(v.Top, 3000);
+        if (QLatin1String(c.key) != "ctlTabs1.SelectedTab"_L1) {
+            EXPECT_EQ(v.SelectedTab, 2);
+        }
     }
+}
+
+TEST_F(SettingsStoreTest, EveryUnusableValueIsReportedOnce)
+{
+    put(u"mblnExcludeMixed"_s, u"sometimes"_s);
+    put(u"mlngColorMixed"_s, u"blue"_s);
+    put(u"txtPhoneNumber"_s, u"0471 2345678"_s);
+    StoredSettings v;
+    const SettingsLoad load = loadSettings(*store(), v);
+    ASSERT_EQ(load.errors.size(), 2);
+    EXPECT_TRUE(load.errors.at(0).contains(u"mblnExcludeMixed"_s));
+    EXPECT_TRUE(load.errors.at(1).contains(u"mlngColorMixed"_s));
+    EXPECT_EQ(v.txtPhoneNumber, u"0471 2345678"_s);
+}
+
+TEST(WindowPlacement, AStoredSizeIsBroughtWithinTheScreens)
+{
+    const QSize design(624, 596);
+    const QList<QRect> one = {QRect(0, 0, 1280, 900)};
+    const QList<QRect> two = {QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)};
+    struct Case
+    {
+        const char *what;
+        QSize stored;
+        QList<QRect> screens;
+        QSize expected;
+    };
+    const Case cases[] = {
+        {"a usable size", {700, 640}, one, {700, 640}},
+        {"the smallest usable side", {100, 100}, one, {100, 100}},
+        {"zero", {0, 0}, one, design},
+        {"a sliver", {99, 5}, one, design},
+        {"negative", {-400, 500}, one, {624, 500}},
+        {"wider than the screen", {16777219, 500}, one, {1280, 500}},
+        {"the largest the conversion gives", {1073741823, 1073741823}, one, {1280, 900}},
+        {"across two screens", {3000, 800}, two, {3000, 800}},
+        {"wider than both", {5000, 800}, two, {3200, 800}},
+        {"no screen known", {5000, 0}, {}, {5000, 596}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(usableWindowSize(c.stored, design, c.screens), c.expected) << c.what;
 }
 
 TEST(WindowPlacement, TwipsArePixelsAtTheScreensDensity)

@@ -692,7 +692,10 @@ void frmResult::Form_Load()
             const QString current = numberText(box->Value());
             bool ok = false;
             const double stored = readSetting(*store, box->objectName(), current).toDouble(&ok);
-            if (ok) {
+            // A value that could not be typed into the box (negative, NaN, infinite, too large)
+            // is refused: the box keeps its default.
+            if (ok && std::isfinite(stored) && stored >= box->MinimumValue() &&
+                stored <= box->MaximumValue()) {
                 const QSignalBlocker quiet(box);
                 box->setValue(stored);
             }

@@ -3,6 +3,7 @@
 #include "mainwindowtext.h"
 #include "messages.h"
 #include "portalwalk.h"
+#include "secretstore.h"
 #include "settingsstore.h"
 #include "webenginedocument.h"
 
@@ -75,16 +76,14 @@ void PortalBackgroundCheck::start()
     // The login as the main window stored it.
     const std::unique_ptr<QSettings> store = openSettingsStore();
     StoredSettings stored;
-    const SettingsLoad load = loadSettings(*store, stored);
+    loadSettings(*store, stored); // a value that cannot be used reads as its default
     const QStringList hosts = selfcareHosts();
     QString problem;
-    if (!load.complete())
-        problem = load.error;
-    else if (stored.Selfcaresite < 0 || stored.Selfcaresite >= hosts.size())
+    if (stored.Selfcaresite < 0 || stored.Selfcaresite >= hosts.size())
         problem = QStringLiteral("No self-care portal is chosen in the main window.");
     else if (stored.txtUserName.trimmed().isEmpty())
         problem = QStringLiteral("No user id is stored in the main window.");
-    else if (stored.chkSavePassword != 1 || stored.txtPassword.isEmpty())
+    else if (stored.chkSavePassword != 1)
         problem = QStringLiteral("Automatic checks need a remembered password.");
     if (!problem.isEmpty()) {
         // Reported after start() returns, as a real check would.
@@ -95,9 +94,40 @@ void PortalBackgroundCheck::start()
     m_fields = CheckFields();
     m_fields.mstrUserName = stored.txtUserName;
     m_fields.mblnCachingEnabled = stored.mblnCachingEnabled;
-    m_password = stored.txtPassword;
     m_phone = stored.txtPhoneNumber;
+    m_host = hosts.at(stored.Selfcaresite);
+    m_timeout.start();
 
+    // The settings file holds the password only where no keyring answered.
+    SecretStore *keyring = secretStore();
+    if (!stored.txtPassword.isEmpty() || !keyring) {
+        m_password = stored.txtPassword;
+        QTimer::singleShot(0, this, &PortalBackgroundCheck::walk);
+        return;
+    }
+    keyring->read(stored.txtUserName, this, [this](const SecretReply &reply) {
+        if (!m_running)
+            return;
+        if (reply.status != SecretReply::Done || reply.secret.isEmpty()) {
+            finish(false,
+                   reply.status == SecretReply::Unavailable && !reply.reason.isEmpty()
+                       ? QStringLiteral("The keyring did not give the password: ") + reply.reason
+                       : QStringLiteral("Automatic checks need a remembered password."));
+            return;
+        }
+        m_password = reply.secret;
+        walk();
+    });
+}
+
+void PortalBackgroundCheck::walk()
+{
+    if (!m_running)
+        return;
+    if (m_password.isEmpty()) {
+        finish(false, QStringLiteral("Automatic checks need a remembered password."));
+        return;
+    }
     m_sink = std::make_unique<CapturingSink>([this](const QString &text) {
         // Leave the walk's own call first; the check ends on the next turn of the loop.
         QTimer::singleShot(0, this, [this, text] { finish(false, text); });
@@ -116,8 +146,7 @@ void PortalBackgroundCheck::start()
         *this, this);
     connect(m_document, &WebEngineDocument::DocumentComplete, m_walk,
             &PortalWalk::DocumentComplete);
-    m_timeout.start();
-    m_walk->start(hosts.at(stored.Selfcaresite));
+    m_walk->start(m_host);
 }
 
 void PortalBackgroundCheck::GrabbingFinished()

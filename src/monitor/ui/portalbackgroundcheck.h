@@ -16,7 +16,8 @@ class PortalWalk;
 class WebEngineDocument;
 
 // The automatic check: the portal walk and log reader of the main window on a page of its own
-// that no window shows, with the login the main window remembers. The page and its browser
+// that no window shows, with the login the main window remembers (the password from the
+// keyring, or from the settings file where no keyring answered). The page and its browser
 // profile are created for each check and released after it, so that an idle Bandwatch holds
 // no web page. The walk's messages, which the window would show in a box, become the check's
 // failure text instead; a check that has not ended after kTimeoutSeconds fails.
@@ -41,6 +42,7 @@ public:
     void GrabbingFinished() override;
 
 private:
+    void walk();
     void finish(bool ok, const QString &error);
     void release();
 
@@ -48,6 +50,7 @@ private:
     CheckFields m_fields;
     QString m_password;
     QString m_phone;
+    QString m_host;
     // Created per check, gone between checks.
     WebEngineDocument *m_document = nullptr;
     PortalWalk *m_walk = nullptr;

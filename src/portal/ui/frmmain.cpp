@@ -7,9 +7,11 @@
 #include "linklabel.h"
 #include "mainwindowtext.h"
 #include "messages.h"
+#include "passwordkeeper.h"
 #include "portalwalk.h"
 #include "reportbuilder.h"
 #include "reporttemplate.h"
+#include "secretstore.h"
 #include "settingsstore.h"
 #include "waitcursor.h"
 #include "webenginedocument.h"
@@ -72,6 +74,21 @@ QLabel *linkLabel(const QString &text, const QString &name, QWidget *parent)
     return label;
 }
 
+QString passwordPlaceText(PasswordPlace place, const QString &reason)
+{
+    switch (place) {
+    case PasswordPlace::Checking:
+        return u"Looking for the desktop keyring\u2026"_s;
+    case PasswordPlace::Keyring:
+        return u"A remembered password is kept in the desktop keyring."_s;
+    case PasswordPlace::SettingsFile:
+        break;
+    }
+    const QString why = reason.isEmpty() ? QString() : u" ("_s + reason + u')';
+    return u"No desktop keyring"_s + why +
+           u": a remembered password is kept enciphered in the settings file."_s;
+}
+
 } // namespace
 
 frmMain::frmMain(std::unique_ptr<QSettings> settings, QWidget *parent)
@@ -93,8 +110,6 @@ frmMain::frmMain(std::unique_ptr<QSettings> settings, QWidget *parent)
     // without dialogs of its own (createBrowsers).
     cmbBilled->setCurrentIndex(0);
     loadSettings();
-    if (!m_loadedOk)
-        return; // the message has been shown; the rest of the start-up is skipped
     blankResultBrowser();
     lblPasswordWarning->setText(passwordWarningText());
     LoadCacheFileList();
@@ -193,6 +208,11 @@ void frmMain::buildLoginInfo()
     chkSavePassword =
         named(new QCheckBox(u"Remember password"_s, fraLoginInfo), u"chkSavePassword"_s);
     grid->addWidget(chkSavePassword, row++, 2);
+    // Where "Remember password" keeps the password: the desktop keyring or the settings file.
+    lblPasswordPlace = named(new QLabel(fraLoginInfo), u"lblPasswordPlace"_s);
+    lblPasswordPlace->setWordWrap(true);
+    lblPasswordPlace->setEnabled(false); // a quiet note, not a field
+    grid->addWidget(lblPasswordPlace, row++, 1, 1, 2);
 
     auto *register_ = new QLabel(
         u"For getting user id and password, register at Telvanta selfcare portal"_s, fraLoginInfo);
@@ -484,31 +504,32 @@ void frmMain::loadSettings()
     txtPassword->setText(v.txtPassword);
     txtPhoneNumber->setText(v.txtPhoneNumber);
     chkSavePassword->setChecked(v.chkSavePassword == 1);
+    startPasswordKeeper(v.txtUserName, v.txtPassword, v.chkSavePassword == 1);
     m_display = v.display;
     m_check.mblnCachingEnabled = v.mblnCachingEnabled;
     cmbPlanType->setCurrentIndex(v.PlanType);
     cmbSelfcaresite->setCurrentIndex(v.Selfcaresite);
 
-    // The stored place, brought back onto a screen when it would be out of reach.
+    // The stored place, brought back onto a screen when it would be out of reach, at a size
+    // that fits the screens.
     const double dpi = dotsPerInch();
-    QRect frame(twipsToPixels(v.Left, dpi), twipsToPixels(v.Top, dpi),
-                std::max(1, twipsToPixels(v.Width, dpi)),
-                std::max(1, twipsToPixels(v.Height, dpi)));
     QList<QRect> areas;
     for (const QScreen *s : QGuiApplication::screens())
         areas.append(s->availableGeometry());
-    frame = keepOnScreen(frame, areas);
+    const QSize size =
+        usableWindowSize(QSize(twipsToPixels(v.Width, dpi), twipsToPixels(v.Height, dpi)),
+                         QSize(px(kTabs1Width + 250), px(kTabs1Height + 750)), areas);
+    const QRect frame = keepOnScreen(
+        QRect(QPoint(twipsToPixels(v.Left, dpi), twipsToPixels(v.Top, dpi)), size), areas);
     resize(frame.size());
     move(frame.topLeft());
 
-    if (load.measuresLoaded())
-        chkEnableCache->setChecked(m_check.mblnCachingEnabled);
-    if (load.complete())
-        ctlTabs1->setSelectedTab(v.SelectedTab);
+    chkEnableCache->setChecked(m_check.mblnCachingEnabled);
+    ctlTabs1->setSelectedTab(v.SelectedTab);
 
-    m_loadedOk = load.complete();
-    if (!m_loadedOk)
-        showError(load.error);
+    // Each unusable value has had its default; the user is told which, once.
+    if (!load.complete())
+        showError(load.errors.join(u'\n'));
 }
 
 StoredSettings frmMain::settingsFromWindow() const
@@ -533,9 +554,30 @@ StoredSettings frmMain::settingsFromWindow() const
     return v;
 }
 
+void frmMain::startPasswordKeeper(const QString &account, const QString &filePassword,
+                                  bool remembered)
+{
+    delete m_passwords;
+    m_passwords = new PasswordKeeper(secretStore(), this);
+    const auto showPlace = [this] {
+        lblPasswordPlace->setText(passwordPlaceText(m_passwords->place(), m_passwords->reason()));
+    };
+    connect(m_passwords, &PasswordKeeper::placeChanged, this, showPlace);
+    // The keyring answers after the window is up; a password typed meanwhile stays.
+    connect(m_passwords, &PasswordKeeper::passwordRead, this, [this](const QString &password) {
+        if (txtPassword->text().isEmpty())
+            txtPassword->setText(password);
+    });
+    m_passwords->start(account, filePassword, remembered);
+    showPlace();
+}
+
 void frmMain::saveSettings()
 {
     StoredSettings v = settingsFromWindow();
+    // The settings file keeps the password only when no keyring took it.
+    if (m_passwords)
+        v.txtPassword = m_passwords->save(v.txtUserName, v.txtPassword, v.chkSavePassword == 1);
     // The box as it is now, not the flag of the last check.
     v.mblnCachingEnabled = chkEnableCache->isChecked();
     bw::saveSettings(*m_settings, v, isMinimized());

@@ -31,6 +31,7 @@ namespace bw {
 class ctlTabs;
 class Downloader;
 class frmResult;
+class PasswordKeeper;
 class PortalWalk;
 class WebEngineDocument;
 struct StoredSettings;
@@ -119,6 +120,7 @@ private:
     void startCacheCheck();
     void abandonPortalWalk();
     void blankResultBrowser();
+    void startPasswordKeeper(const QString &account, const QString &filePassword, bool remembered);
     QWebEngineView &scratchBrowser();
     double dotsPerInch() const;
     int px(double twips) const;
@@ -132,7 +134,6 @@ private:
     QString mstrTemplate;
 
     std::unique_ptr<QSettings> m_settings;
-    bool m_loadedOk = false;
     bool m_createBrowsersWhenShown = false;
 
     // Controls, named as the program's documentation names them.
@@ -156,6 +157,7 @@ private:
     QPushButton *cmdClose = nullptr;
     QPushButton *cmdTrayAlerts = nullptr;
     QLabel *lblPasswordWarning = nullptr;
+    QLabel *lblPasswordPlace = nullptr;
     QLabel *lblWebsite = nullptr;
     QFrame *fraProcessing = nullptr;
     QLabel *m_processingLabel = nullptr;
@@ -174,6 +176,8 @@ private:
     WebEngineDocument *m_portalDocument = nullptr;
     PortalWalk *m_walk = nullptr;
     QPointer<frmResult> m_result;
+    // Where the remembered password is kept (created by loadSettings).
+    PasswordKeeper *m_passwords = nullptr;
 };
 
 } // namespace bw
