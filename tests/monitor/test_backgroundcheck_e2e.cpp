@@ -6,15 +6,18 @@
 #include "portalbackgroundcheck.h"
 #include "portalsim.h"
 #include "processbackgroundcheck.h"
+#include "secretstore.h"
 #include "settingsstore.h"
 #include "testsupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QWebEnginePage>
 #include <gtest/gtest.h>
 
@@ -35,6 +38,23 @@ QList<portalsim::UsageRecord> records()
     return {rec("01-03-2009 10:00:00", 1000), rec("02-03-2009 09:30:00", 2048),
             rec("14-03-2009 07:00:00", 1024)};
 }
+
+// A keyring holding passwords by user id; answers on the event loop, as a real one does.
+class FakeKeyring final : public SecretStore
+{
+public:
+    void read(const QString &account, QObject *context, Done done) override
+    {
+        SecretReply reply;
+        reply.status = secrets.contains(account) ? SecretReply::Done : SecretReply::NotFound;
+        reply.secret = secrets.value(account);
+        QTimer::singleShot(0, context, [done, reply] { done(reply); });
+    }
+    void write(const QString &, const QString &, QObject *, Done) override {}
+    void remove(const QString &, QObject *, Done) override {}
+
+    QHash<QString, QString> secrets;
+};
 
 class BackgroundCheckTest : public ::testing::Test
 {
@@ -136,6 +156,23 @@ TEST_F(BackgroundCheckTest, FailuresAreReasonsNotMessageBoxes)
     EXPECT_FALSE(o.ok);
     EXPECT_FALSE(o.error.isEmpty());
     EXPECT_TRUE(test::recorder().isEmpty()) << test::recorder().texts().join(u'|').toStdString();
+}
+
+TEST_F(BackgroundCheckTest, TakesTheRememberedPasswordFromTheKeyring)
+{
+    storeLogin(QString()); // "Remember password" ticked, the file holding no password
+    FakeKeyring keyring;
+    setSecretStore(&keyring);
+    PortalBackgroundCheck check;
+    CheckOutcome o = run(check);
+    EXPECT_FALSE(o.ok);
+    EXPECT_EQ(o.error, u"Automatic checks need a remembered password."_s);
+
+    keyring.secrets.insert(u"demo"_s, u"demo123"_s);
+    o = run(check);
+    EXPECT_TRUE(o.ok) << o.error.toStdString();
+    EXPECT_EQ(o.rows.count(u"<TR>"_s, Qt::CaseInsensitive), 3);
+    setSecretStore(nullptr);
 }
 
 // The program's own way: the check in a child process ("bandwatch --background-check"), which
