@@ -14,6 +14,7 @@
 #include <QCloseEvent>
 #include <QSettings>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 namespace bw {
 
@@ -76,13 +77,17 @@ void MonitorApp::refresh()
     m_tray->setStatus(m_monitor->status(), s.firstThreshold(), m_monitor->scheduleText());
     m_tray->setPaused(s.paused, s.autoCheck && m_monitor->canCheckAutomatically());
     m_tray->setVisible(trayShown());
+    // With a tray, closing a window (the settings dialog opened from the tray, say) must not
+    // end the program; closing the main window decides for itself (eventFilter).
+    QApplication::setQuitOnLastWindowClosed(!trayShown());
 }
 
 bool MonitorApp::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == &m_window && event->type() == QEvent::Close) {
         const bool keep = keepRunningInTray();
-        QApplication::setQuitOnLastWindowClosed(!keep);
+        if (!keep && trayShown())
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         if (keep && !m_store->value(kToldKey).toBool()) {
             m_store->setValue(kToldKey, true);
             m_store->sync();
@@ -134,6 +139,9 @@ void MonitorApp::editSettings()
         }
     }
     m_monitor->setSettings(chosen);
+    // Without the tray a hidden window would leave nothing to reach Bandwatch by.
+    if (!trayShown() && !m_window.isVisible())
+        openWindow();
 }
 
 void MonitorApp::quit()
