@@ -1,5 +1,6 @@
 #include "usagestatus.h"
 
+#include "customplanvalues.h"
 #include "plantable.h"
 #include "reportbuilder.h"
 #include "settingsstore.h"
@@ -47,15 +48,20 @@ std::optional<ChosenPlanLimit> storedPlanLimit(QSettings &store)
         return std::nullopt;
     const int slot = items[index].slot;
     if (slot == PlanTable::CustomPlanSlot) {
-        const auto stored = [&](const char *key, double fallback) {
-            const auto v = number(readSetting(store, QLatin1String(key), QString()));
-            return v && *v >= 0 ? *v : fallback;
+        // The values of the three boxes as the window stores them; one it would refuse reads as
+        // the box's default.
+        const auto stored = [&](CustomPlanValue which) {
+            const CustomPlanBox &box = customPlanBox(which);
+            return storedCustomPlanValue(which,
+                                         readSetting(store, QLatin1String(box.name), QString()))
+                .value_or(box.defaultValue);
         };
         // A custom limit of 0 bills as 1 MB, as in the window.
-        double limit = stored("nebBandWidthLimit", 1024);
+        double limit = stored(CustomPlanValue::BandWidthLimit);
         if (limit == 0)
             limit = 1;
-        table.setCustomValues(slot, stored("nebPlanCharge", 250), limit, stored("nebRsPerMB", 0.2));
+        table.setCustomValues(slot, stored(CustomPlanValue::PlanCharge), limit,
+                              stored(CustomPlanValue::RsPerMB));
     }
     const std::optional<PlanRecord> record = table.record(slot);
     if (!record)
