@@ -5,8 +5,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
-#include <QUrl>
 
 namespace bw::cli {
 
@@ -14,16 +12,11 @@ CacheEntryName parseCacheEntryName(const QString &entry)
 {
     CacheEntryName name;
     name.entry = entry;
-    // The month key is "yyyy-mm" or empty; the user id may hold "-" itself.
-    static const QRegularExpression pattern(
-        QStringLiteral("^(|\\d{4}-\\d{2})-(billed|unbilled)-(.*)$"));
-    const auto match = pattern.match(entry);
-    if (match.hasMatch()) {
-        name.month = match.captured(1);
-        name.billType = match.captured(2);
-        // Only ASCII characters are ever encoded; others stand in the name as they are.
-        name.userId = QUrl::fromPercentEncoding(match.captured(3).toUtf8());
-    }
+    const CacheEntryParts parts = parseCacheEntry(entry);
+    name.month = parts.month;
+    name.billType = parts.billType;
+    name.line = parts.line;
+    name.userId = parts.userId;
     return name;
 }
 
@@ -34,8 +27,8 @@ CacheSource resolveCacheSource(const QString &argument)
 
     CacheSource source;
     if (!argument.contains(u'/')) {
-        const QString entryPath = cacheFolder() + argument + kCacheExtension;
-        if (QFileInfo(entryPath).isFile()) {
+        const QString entryPath = cacheEntryPath(cacheFolder(), argument);
+        if (!entryPath.isEmpty()) {
             source.path = entryPath;
             source.entry = argument;
         }

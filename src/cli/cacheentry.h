@@ -9,14 +9,16 @@
 
 namespace bw::cli {
 
-// What a cache entry's name tells: "<month>-<billed|unbilled>-<user id>", the user id with
-// unsafe characters percent-encoded. A name that does not follow the pattern leaves month,
-// bill type and user id empty.
+// What a cache entry's name tells: "<month>-<billed|unbilled>-<user id>", or
+// "<month>-<billed|unbilled>@<line>-<user id>" for a check of one phone line, the user id and
+// line with unsafe characters percent-encoded. A name that follows neither leaves month, bill
+// type, line and user id empty.
 struct CacheEntryName
 {
     QString entry;    // the name as the cache list shows it (file name without ".cache2")
     QString month;    // "2009-04"; empty when the first log page had no usage row
     QString billType; // "billed" or "unbilled"
+    QString line;     // the phone line, decoded; empty for a check without a phone number
     QString userId;   // decoded
 };
 CacheEntryName parseCacheEntryName(const QString &entry);

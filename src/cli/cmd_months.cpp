@@ -28,7 +28,9 @@ MonthInfo describe(const QString &entry)
 {
     MonthInfo info;
     info.name = parseCacheEntryName(entry);
-    info.path = cacheFolder() + entry + kCacheExtension;
+    info.path = cacheEntryPath(cacheFolder(), entry);
+    if (info.path.isEmpty())
+        info.path = cacheFolder() + entry + kCacheExtension;
     try {
         const CacheContent cache = readCache(info.path);
         info.records = qsizetype(cache.rows.size());
@@ -47,10 +49,11 @@ MonthInfo describe(const QString &entry)
 
 int runMonths(CliIo &io, const QStringList &arguments)
 {
-    CommandParser cmd(QStringLiteral("months"),
-                      QStringLiteral("Lists the cached months in the data folder: entry name, "
-                                     "month key, bill type, user id, number of records, and the "
-                                     "start of the first (oldest) and last (newest) record."));
+    CommandParser cmd(
+        QStringLiteral("months"),
+        QStringLiteral("Lists the cached months in the data folder: entry name, "
+                       "month key, bill type, phone line, user id, number of records, and the "
+                       "start of the first (oldest) and last (newest) record."));
     const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Writes JSON."));
     cmd.addOption(json);
     int status = ExitOk;
@@ -76,6 +79,7 @@ int runMonths(CliIo &io, const QStringList &arguments)
             out.member(u"entry", month.name.entry);
             out.member(u"monthKey", month.name.month);
             out.member(u"billType", month.name.billType);
+            out.member(u"line", month.name.line);
             out.member(u"userId", month.name.userId);
             out.member(u"file", month.path);
             if (month.error.isEmpty()) {
@@ -97,12 +101,13 @@ int runMonths(CliIo &io, const QStringList &arguments)
         return status;
     }
     TextTable table({QStringLiteral("ENTRY"), QStringLiteral("MONTH"), QStringLiteral("BILL"),
-                     QStringLiteral("USER"), QStringLiteral("RECORDS"), QStringLiteral("FIRST"),
-                     QStringLiteral("LAST")},
-                    {false, false, false, false, true, false, false});
+                     QStringLiteral("LINE"), QStringLiteral("USER"), QStringLiteral("RECORDS"),
+                     QStringLiteral("FIRST"), QStringLiteral("LAST")},
+                    {false, false, false, false, false, true, false, false});
     for (const MonthInfo &month : months) {
         table.addRow(
-            {month.name.entry, month.name.month, month.name.billType, month.name.userId,
+            {month.name.entry, month.name.month, month.name.billType, month.name.line,
+             month.name.userId,
              month.error.isEmpty() ? QString::number(month.records) : QStringLiteral("unreadable"),
              month.first, month.last});
     }

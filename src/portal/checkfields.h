@@ -16,6 +16,9 @@ struct CheckFields
     QString mstrRows;       // row text read so far, oldest first
     QString mstrCacheFile;  // full path of this check's cache file
     QString mstrCachedRows; // row text read from that file
+    // The phone line of a check made with a phone number: the portal's phone list option that
+    // was chosen. Empty without a phone number. A line's rows have a cache file of their own.
+    QString mstrLine;
 
     // Empties the texts and the caching flag (the state is set by the walk's start).
     void clear()
@@ -26,6 +29,7 @@ struct CheckFields
         mstrRows.clear();
         mstrCacheFile.clear();
         mstrCachedRows.clear();
+        mstrLine.clear();
     }
 };
 

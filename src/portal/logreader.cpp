@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 #include <QPointer>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -13,15 +14,22 @@ namespace bw {
 
 namespace {
 
-void showNotAvailable()
+void say(const FailureReport &report, const Message &message)
 {
-    showMessage(u"Data for selected month not available"_s, MsgIcon::Information,
-                u"Not available"_s);
+    if (report)
+        report(message);
+    else
+        showMessage(message);
 }
 
-LogPageStep failed()
+Message dataError()
 {
-    showMessage(u"Error retrieving data from site"_s, MsgIcon::None);
+    return Message{u"Error retrieving data from site"_s, QString(), MsgIcon::None};
+}
+
+LogPageStep failed(const FailureReport &report, const Message &message = dataError())
+{
+    say(report, message);
     return {LogPageOutcome::Failed, false};
 }
 
@@ -62,48 +70,66 @@ std::optional<QString> LogReader::monthKeyFrom(const QString &firstCellText)
 }
 
 LogPageStep LogReader::processLogPage(CheckFields &f, const LogPageRead &page, bool unbilled,
-                                      GrabbingSink &sink, QSet<size_t> *pagesRead)
+                                      GrabbingSink &sink, LogPageMemory *pagesRead,
+                                      const FailureReport &report)
 {
     if (!page.readable)
         return {LogPageOutcome::Escaped, false};
     if (page.noData) {
-        showNotAvailable();
+        say(report, Message{u"Data for selected month not available"_s, u"Not available"_s,
+                            MsgIcon::Information});
         return {LogPageOutcome::NotAvailable, false};
     }
+    if (!page.formFound && !page.pageText.trimmed().isEmpty()) {
+        // Not a log page at all: what the portal sent instead says more than any guess.
+        QString said = page.pageText.simplified();
+        if (said.size() > 160)
+            said = said.left(159) + u'\u2026';
+        return failed(report, Message{u"Error retrieving data from site: instead of its usage "
+                                      u"log the portal sent a page that says \u201c"_s +
+                                          said + u"\u201d. Try again later."_s,
+                                      QString(), MsgIcon::None});
+    }
     if (!page.formFound || !page.tableFound)
-        return failed();
+        return failed(report);
 
     // A portal whose next-page link leads back to a page already read would be read round and
     // round, the rows growing without end. The first page of a check is the one that finds the
-    // fields empty.
+    // fields empty. The page read last, read again, is a second page-complete event of that
+    // page (or a next-page click that did not take): nothing to do with it here.
     if (pagesRead && !page.rows.isEmpty()) {
         if (f.mstrMonthKey.isEmpty() && f.mstrCacheFile.isEmpty() && f.mstrRows.isEmpty())
             pagesRead->clear();
         size_t key = qHash(page.rows.size());
         for (const QStringList &cells : page.rows)
             key = qHashRange(cells.begin(), cells.end(), key);
-        if (pagesRead->contains(key))
-            return failed();
-        pagesRead->insert(key);
+        if (pagesRead->hasLast && pagesRead->last == key)
+            return {LogPageOutcome::Repeated, false};
+        if (pagesRead->pages.contains(key))
+            return failed(report);
+        pagesRead->pages.insert(key);
+        pagesRead->last = key;
+        pagesRead->hasLast = true;
     }
 
     // The first page names the month and the cache file.
     if (f.mstrMonthKey.isEmpty() && !page.rows.isEmpty()) {
         if (page.rows.first().isEmpty())
-            return failed();
+            return failed(report);
         const std::optional<QString> key = monthKeyFrom(page.rows.first().first());
         if (!key)
-            return failed();
+            return failed(report);
         f.mstrMonthKey = *key;
     }
     if (f.mstrCacheFile.isEmpty() && f.mblnCachingEnabled)
-        f.mstrCacheFile = cacheFolder() + cacheFileName(f.mstrMonthKey, unbilled, f.mstrUserName);
+        f.mstrCacheFile =
+            cacheFolder() + cacheFileName(f.mstrMonthKey, unbilled, f.mstrUserName, f.mstrLine);
     if (f.mblnCachingEnabled && f.mstrCachedRows.isEmpty() && QFileInfo::exists(f.mstrCacheFile)) {
         QString error;
         QString cached = ReadFileData(f.mstrCacheFile, true, &error);
         // An unreadable cache file stops the check; it is left as it is.
         if (!error.isEmpty())
-            return failed();
+            return failed(report);
         f.mstrCachedRows = std::move(cached);
     }
 
@@ -137,16 +163,17 @@ LogPageStep LogReader::processLogPage(CheckFields &f, const LogPageRead &page, b
         taken += *it;
     taken += f.mstrRows;
     f.mstrRows = std::move(taken);
+    const int rowsTaken = int(pageRows.size());
     if (shortRow)
-        return failed();
+        return failed(report);
 
     if (!page.pagerFound)
-        return failed();
+        return failed(report);
     if (!cacheMet) {
         if (!page.nextFound)
-            return failed();
+            return failed(report);
         if (page.nextTagName.toUpper() == u"A")
-            return {LogPageOutcome::NextPage, true};
+            return {LogPageOutcome::NextPage, true, rowsTaken};
     }
 
     if (f.mblnCachingEnabled) {
@@ -155,10 +182,11 @@ LogPageStep LogReader::processLogPage(CheckFields &f, const LogPageRead &page, b
         SaveFileData(f.mstrCacheFile, f.mstrRows, true);
     }
     sink.GrabbingFinished();
-    return {LogPageOutcome::Finished, false};
+    return {LogPageOutcome::Finished, false, rowsTaken};
 }
 
-void LogReader::ReadLogPage(const FramePath &frame, std::function<void(LogPageOutcome)> done)
+void LogReader::ReadLogPage(const FramePath &frame, std::function<void(LogPageOutcome)> done,
+                            bool retry)
 {
     const bool unbilled = m_unbilledSelected ? m_unbilledSelected() : true;
     const LogPageQuery query = logPageQuery(unbilled);
@@ -171,23 +199,53 @@ void LogReader::ReadLogPage(const FramePath &frame, std::function<void(LogPageOu
     m_document.readLogPage(frame, query, [=, this](const LogPageRead &page) {
         if (!self || m_generation != generation)
             return;
-        const LogPageStep step = processLogPage(m_fields, page, unbilled, m_sink, &m_pagesRead);
+        const LogPageStep step =
+            processLogPage(m_fields, page, unbilled, m_sink, &m_pagesRead, m_report);
+        if (step.outcome != LogPageOutcome::Repeated) {
+            m_lastRows = step.rowsTaken;
+            m_lastPagerText = page.pagerText;
+        }
+        if (step.outcome == LogPageOutcome::Repeated && retry && page.nextFound &&
+            page.nextTagName.toUpper() == u"A") {
+            clickNext(frame, query, LogPageOutcome::Repeated, report);
+            return;
+        }
         if (!step.clickNext) {
             report(step.outcome);
             return;
         }
+        clickNext(frame, query, LogPageOutcome::NextPage, report);
+    });
+}
+
+void LogReader::clickNext(const FramePath &frame, const LogPageQuery &query, LogPageOutcome outcome,
+                          std::function<void(LogPageOutcome)> report)
+{
+    const quint64 generation = m_generation;
+    QPointer<LogReader> self(this);
+    auto click = [=, this] {
+        if (!self || m_generation != generation)
+            return;
+        m_sinceClick.start();
         m_document.clickAt(frame, query.formName, query.pagerTablePath + query.nextElementPath,
                            [=, this](bool ok) {
                                if (!self || m_generation != generation)
                                    return;
                                if (!ok) {
-                                   failed();
+                                   failed(m_report);
                                    report(LogPageOutcome::Failed);
                                    return;
                                }
-                               report(LogPageOutcome::NextPage);
+                               report(outcome);
                            });
-    });
+    };
+    const qint64 wait = m_nextClickInterval > 0 && m_sinceClick.isValid()
+                            ? m_nextClickInterval - m_sinceClick.elapsed()
+                            : 0;
+    if (wait <= 0)
+        click();
+    else
+        QTimer::singleShot(int(wait), this, click);
 }
 
 } // namespace bw

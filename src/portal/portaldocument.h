@@ -22,11 +22,12 @@ struct DomStep
 };
 using DomPath = QList<DomStep>;
 
-// An element's id and inner text, as FindElementID compares them.
+// An element's id and inner text, as FindElementID compares them, and whether it is shown.
 struct ElementText
 {
     QString id;
     QString innerText;
+    bool visible = true; // rendered: not hidden itself or inside something hidden
 };
 
 // What the log reader asks of a usage log page, answered in one pass over the document so that a
@@ -56,6 +57,11 @@ struct LogPageRead
     bool pagerFound = false;
     bool nextFound = false;
     QString nextTagName;
+    // The pager table's text ("Records 1 - 10 of 230 ... Page 1 of 23 ..."), for progress.
+    QString pagerText;
+    // When the log form is missing: the start of the page's own text, which tells what the
+    // portal sent instead (an error page, a notice).
+    QString pageText;
 };
 
 // The document operations of the portal browser that the walk and the log reader use. The browser

@@ -40,8 +40,15 @@ QString PortalWalk::billedScript()
     return u"javascript:SWESubmitForm(document.SWEForm2_0,s_22,\"s_2_1_3_0\",\"\")"_s;
 }
 
+void PortalWalk::setFailureReport(FailureReport report)
+{
+    m_report = report;
+    m_reader.setFailureReport(std::move(report));
+}
+
 void PortalWalk::start(const QString &siteHost)
 {
+    m_siteHost = siteHost;
     ++m_generation;
     m_reader.reset();
     m_grabFinished = false;
@@ -61,6 +68,14 @@ QString PortalWalk::FindElementID(const QList<ElementText> &elements, const QStr
 {
     for (const ElementText &e : elements)
         if (e.innerText == caption)
+            return e.id;
+    return QString();
+}
+
+QString PortalWalk::loginLinkId(const QList<ElementText> &elements)
+{
+    for (const ElementText &e : elements)
+        if (e.visible && e.innerText.trimmed() == u"Login")
             return e.id;
     return QString();
 }
@@ -93,8 +108,38 @@ std::optional<QString> PortalWalk::phoneChoice(const QStringList &options,
     return choice;
 }
 
+std::optional<Message> PortalWalk::phoneMismatch(const QStringList &options,
+                                                 const QString &phoneNumber, const QString &site)
+{
+    if (phoneNumber.isEmpty())
+        return std::nullopt;
+    QStringList offered;
+    for (const QString &option : options) {
+        if (option.contains(phoneNumber))
+            return std::nullopt;
+        if (!option.trimmed().isEmpty())
+            offered.append(option.trimmed());
+    }
+    const QString list = offered.isEmpty()
+                             ? u"The portal lists no phone number for this account."_s
+                             : u"The portal offers: "_s + offered.join(u", "_s) + u'.';
+    return Message{u"The phone number "_s + phoneNumber + u" is not on this account at "_s + site +
+                       u". "_s + list +
+                       u" Correct the phone number on the Login Info tab, or leave it empty."_s,
+                   QString(), MsgIcon::Warning};
+}
+
+Message PortalWalk::signInRejected(const QString &site)
+{
+    return Message{u"The portal "_s + site +
+                       u" did not accept the user id or password. Check both on the Login Info "
+                       u"tab and try again."_s,
+                   QString(), MsgIcon::Warning};
+}
+
 void PortalWalk::DocumentComplete(bool topLevel, const QString &)
 {
+    const qint32 before = m_fields.mlngPageState;
     switch (m_fields.mlngPageState) {
     case 0:
         m_fields.mlngPageState = 1;
@@ -126,13 +171,35 @@ void PortalWalk::DocumentComplete(bool topLevel, const QString &)
     default:
         break;
     }
+    if (m_fields.mlngPageState != before && m_fields.mlngPageState > 0)
+        Q_EMIT stateEntered(m_fields.mlngPageState);
+}
+
+void PortalWalk::fail(const Message &message)
+{
+    if (m_report)
+        m_report(message);
+    else
+        showMessage(message);
+    Q_EMIT stepFailed();
 }
 
 void PortalWalk::stepFailure()
 {
-    showMessage(u"Error retrieving bandwidth logs, Data not available for selected month"_s,
-                MsgIcon::Information);
-    Q_EMIT stepFailed();
+    fail(Message{u"Error retrieving bandwidth logs, Data not available for selected month"_s,
+                 QString(), MsgIcon::Information});
+}
+
+void PortalWalk::retryLogPage()
+{
+    if (m_fields.mlngPageState != 5 || m_grabFinished)
+        return;
+    m_reader.ReadLogPage(kPortalFrame, guarded([this](LogPageOutcome outcome) {
+                             if (outcome == LogPageOutcome::Finished)
+                                 m_grabFinished = true;
+                             Q_EMIT logPageDone(outcome);
+                         }),
+                         true);
 }
 
 void PortalWalk::signIn()
@@ -140,7 +207,7 @@ void PortalWalk::signIn()
     const PortalInputs in = m_inputs();
     auto fail = guarded([this] { stepFailure(); });
     auto clickLogin = guarded([this, fail](std::optional<QList<ElementText>> anchors) {
-        const QString id = anchors ? FindElementID(*anchors, u"Login"_s) : QString();
+        const QString id = anchors ? loginLinkId(*anchors) : QString();
         if (id.isEmpty())
             return fail();
         m_document.clickElement(kPortalFrame, id, guarded([fail](bool ok) {
@@ -163,9 +230,11 @@ void PortalWalk::signIn()
 
 void PortalWalk::openServices()
 {
+    // Without the services menu the portal has not signed in: it answers a wrong user id or
+    // password with its sign-in page again.
     m_document.clickElement(kMenuFrame, u"s_st1"_s, guarded([this](bool ok) {
                                 if (!ok)
-                                    stepFailure();
+                                    fail(signInRejected(m_siteHost));
                             }));
 }
 
@@ -184,7 +253,14 @@ void PortalWalk::choosePhone(const QString &listId, std::function<void()> next)
         kPortalFrame, listId, guarded([this, listId, next](std::optional<QStringList> options) {
             if (!options)
                 return stepFailure();
-            const std::optional<QString> value = phoneChoice(*options, m_inputs().phoneNumber);
+            const QString phone = m_inputs().phoneNumber;
+            if (const auto mismatch = phoneMismatch(*options, phone, m_siteHost))
+                return fail(*mismatch);
+            const std::optional<QString> value = phoneChoice(*options, phone);
+            // The line is the option taken; a list left alone holds one option.
+            if (!phone.isEmpty())
+                m_fields.mstrLine = value ? value->mid(1, value->size() - 2).trimmed()
+                                          : options->value(0).trimmed();
             if (!value)
                 return next();
             m_document.setElementValue(kPortalFrame, listId, *value, guarded([this, next](bool ok) {
@@ -236,13 +312,19 @@ void PortalWalk::submitQuery()
 
 void PortalWalk::StartGrab()
 {
-    m_reader.ReadLogPage(kPortalFrame, guarded([this](LogPageOutcome outcome) {
-                             if (outcome == LogPageOutcome::Finished)
-                                 m_grabFinished = true;
-                             if (outcome == LogPageOutcome::Escaped)
-                                 showMessage(u"Error retrieving log pages"_s, MsgIcon::Information);
-                             Q_EMIT logPageDone(outcome);
-                         }));
+    m_reader.ReadLogPage(
+        kPortalFrame, guarded([this](LogPageOutcome outcome) {
+            if (outcome == LogPageOutcome::Finished)
+                m_grabFinished = true;
+            if (outcome == LogPageOutcome::Escaped) {
+                const Message m{u"Error retrieving log pages"_s, QString(), MsgIcon::Information};
+                if (m_report)
+                    m_report(m);
+                else
+                    showMessage(m);
+            }
+            Q_EMIT logPageDone(outcome);
+        }));
 }
 
 } // namespace bw

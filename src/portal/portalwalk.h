@@ -27,8 +27,9 @@ inline const FramePath kMenuFrame{0, 1};
 //   4 any event → 5: choose phone and month or dates, submit the query;
 //   5 every event: StartGrab, which hands the content frame to the log reader, until the log
 //     has been read to its end: the report and the cache file are made once per check.
-// A step advances the state first, then acts; a failing step shows one message and the walk waits
-// for whatever event comes next. There is no time-out.
+// A step advances the state first, then acts; a failing step reports one message (a message box
+// unless setFailureReport says otherwise) and the walk waits for whatever event comes next. Time
+// limits, the page limit and cancelling belong to the CheckController that runs a walk.
 class PortalWalk final : public QObject
 {
     Q_OBJECT
@@ -51,6 +52,9 @@ public:
     // The id of the first element whose inner text is exactly caption (case and blanks
     // included); "" when none is.
     static QString FindElementID(const QList<ElementText> &elements, const QString &caption);
+    // The login link: the first shown element whose text, without surrounding blanks, is
+    // "Login" (case as it stands); "" when none is. A hidden link is never clicked.
+    static QString loginLinkId(const QList<ElementText> &elements);
     // "01/MM/YYYY" and the last day of the month, "DD/MM/YYYY", from bw::clock().
     static QString GetFromDate();
     static QString GetToDate();
@@ -58,8 +62,21 @@ public:
     // option containing phoneNumber; nullopt to leave the list as it is.
     static std::optional<QString> phoneChoice(const QStringList &options,
                                               const QString &phoneNumber);
+    // The message when a phone number was given and no option of the portal's list holds it;
+    // nullopt when one does or none was given.
+    static std::optional<Message> phoneMismatch(const QStringList &options,
+                                                const QString &phoneNumber, const QString &site);
+    // The message when the portal did not sign in with the user id and password.
+    static Message signInRejected(const QString &site);
 
     LogReader &reader() { return m_reader; }
+
+    // Where failure messages of the walk and its reader go (a message box when unset).
+    void setFailureReport(FailureReport report);
+    // Reads the log page once more after a next-page click that did not bring a page (see
+    // LogReader::ReadLogPage); does nothing outside state 5 or after the log's end.
+    void retryLogPage();
+    const QString &siteHost() const { return m_siteHost; }
 
     static QString unbilledScript();
     static QString billedScript();
@@ -69,6 +86,8 @@ Q_SIGNALS:
     void logPageDone(bw::LogPageOutcome outcome);
     // A step of states 1 to 4 failed and its message was shown.
     void stepFailed();
+    // A page-complete event moved the walk to state (1 to 5).
+    void stateEntered(int state);
 
 private:
     void signIn();
@@ -77,6 +96,7 @@ private:
     void submitQuery();
     void StartGrab();
     void stepFailure();
+    void fail(const Message &message);
     // Sets the phone list's value as phoneChoice says, then goes on with next.
     void choosePhone(const QString &listId, std::function<void()> next);
 
@@ -88,6 +108,8 @@ private:
     CheckFields &m_fields;
     PortalInputSource m_inputs;
     LogReader m_reader;
+    FailureReport m_report;
+    QString m_siteHost;
     quint64 m_generation = 0;
     // The reader finished this check (cache written, report started). A later page-complete
     // (the user following a link in the portal view) must not read the page again: it would

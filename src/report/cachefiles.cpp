@@ -6,8 +6,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -85,8 +87,45 @@ QStringList cacheEntries(const QString &folder)
     return names;
 }
 
+QString cacheEntryPath(const QString &folder, const QString &entry)
+{
+    const QString exact = folder + entry + kCacheExtension;
+    if (QFileInfo(exact).isFile())
+        return exact;
+    const QString wanted = entry + kCacheExtension;
+    const QStringList names =
+        QDir(folder).entryList({u'*' + QString(kCacheExtension)}, QDir::Files);
+    for (const QString &name : names) {
+        if (name.size() == wanted.size() && name.startsWith(entry) &&
+            name.endsWith(kCacheExtension, Qt::CaseInsensitive))
+            return folder + name;
+    }
+    return QString();
+}
+
+CacheEntryParts parseCacheEntry(const QString &entry)
+{
+    CacheEntryParts parts;
+    // The month key is "yyyy-mm" or empty; the user id may hold "-" itself, the line never.
+    static const QRegularExpression pattern(
+        QStringLiteral("^(|\\d{4}-\\d{2})-(billed|unbilled)(?:@([^-]*))?-(.*)$"));
+    const auto match = pattern.match(entry);
+    if (!match.hasMatch())
+        return parts;
+    parts.named = true;
+    parts.month = match.captured(1);
+    parts.billType = match.captured(2);
+    // Only ASCII characters are ever encoded; others stand in the name as they are.
+    parts.line = QUrl::fromPercentEncoding(match.captured(3).toUtf8());
+    parts.userId = QUrl::fromPercentEncoding(match.captured(4).toUtf8());
+    return parts;
+}
+
 QString monthKeyOfCacheEntry(const QString &entry)
 {
+    const CacheEntryParts parts = parseCacheEntry(entry);
+    if (parts.named && !parts.line.isEmpty())
+        return parts.month + u'-' + parts.billType + u' ' + parts.line;
     const qsizetype dash = entry.lastIndexOf(u'-');
     return dash < 0 ? QString() : entry.left(dash);
 }
@@ -113,10 +152,17 @@ QString encodeFileNamePart(const QString &text)
     return out;
 }
 
-QString cacheFileName(const QString &monthKey, bool unbilled, const QString &userName)
+QString cacheFileName(const QString &monthKey, bool unbilled, const QString &userName,
+                      const QString &line)
 {
+    QString lineTag;
+    if (!line.isEmpty()) {
+        QString encoded = encodeFileNamePart(line);
+        encoded.replace(u'-', QStringLiteral("%2D")).replace(u'@', QStringLiteral("%40"));
+        lineTag = u'@' + encoded;
+    }
     return encodeFileNamePart(monthKey) + u'-' +
-           (unbilled ? QStringLiteral("unbilled") : QStringLiteral("billed")) + u'-' +
+           (unbilled ? QStringLiteral("unbilled") : QStringLiteral("billed")) + lineTag + u'-' +
            encodeFileNamePart(userName) + u".cache2";
 }
 

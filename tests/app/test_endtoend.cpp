@@ -14,17 +14,22 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <gtest/gtest.h>
+
+#include <iostream>
 
 using namespace bw;
 using namespace Qt::Literals::StringLiterals;
@@ -159,13 +164,15 @@ TEST(EndToEnd, PortalCheckThenTheSameMonthFromTheCache)
         checkAndRead(window, window.findChild<QPushButton *>(u"cmdCalculate"_s));
     expectMarchReport(fromPortal, u"2009-03"_s);
     EXPECT_GE(sim->logPagesServed(), 3);
-    EXPECT_TRUE(QFileInfo::exists(cacheFolder() + u"2009-03-unbilled-demo.cache2"_s));
+    // Checked with a phone number: that line's own file.
+    const QString cacheName = u"2009-03-unbilled@"_s + kPhone + u"-demo"_s;
+    EXPECT_TRUE(QFileInfo::exists(cacheFolder() + cacheName + u".cache2"_s));
     EXPECT_EQ(window.findChild<ctlTabs *>(u"ctlPasswordVersion"_s)->SelectedTab(), 1);
     EXPECT_TRUE(test::recorder().isEmpty()) << test::recorder().texts().join(u'|').toStdString();
 
     // A check stopped by its site prompt while an earlier one still walks the portal: the
     // earlier walk neither reports nor writes a cache file with the emptied fields.
-    const QString cacheFile = cacheFolder() + u"2009-03-unbilled-demo.cache2"_s;
+    const QString cacheFile = cacheFolder() + cacheName + u".cache2"_s;
     const QString cached = ReadFileData(cacheFile, true);
     int reports = 0;
     auto counting = QObject::connect(&window, &frmMain::reportReady, &window, [&] {
@@ -179,8 +186,7 @@ TEST(EndToEnd, PortalCheckThenTheSameMonthFromTheCache)
     QTest::qWait(4000);
     EXPECT_EQ(reports, 0);
     EXPECT_EQ(test::recorder().texts().join(u" | "_s), selectSiteMessage());
-    EXPECT_EQ(QDir(cacheFolder()).entryList(QDir::Files).join(u", "_s).toStdString(),
-              "2009-03-unbilled-demo.cache2");
+    EXPECT_EQ(QDir(cacheFolder()).entryList(QDir::Files).join(u", "_s), cacheName + u".cache2"_s);
     EXPECT_EQ(ReadFileData(cacheFile, true), cached);
     QObject::disconnect(counting);
     test::recorder().clear();
@@ -189,12 +195,96 @@ TEST(EndToEnd, PortalCheckThenTheSameMonthFromTheCache)
     sim.reset();
     window.findChild<ctlTabs *>(u"ctlTabs1"_s)->setSelectedTab(2);
     auto *entries = window.findChild<QComboBox *>(u"cmbCacheFiles"_s);
-    ASSERT_EQ(entries->currentText(), u"2009-03-unbilled-demo"_s);
+    ASSERT_EQ(entries->currentText(), cacheName);
     const QString fromCache =
         checkAndRead(window, window.findChild<QPushButton *>(u"cmdShowUsage"_s));
-    expectMarchReport(fromCache, u"2009-03-unbilled"_s);
+    expectMarchReport(fromCache, u"2009-03-unbilled "_s + kPhone);
     EXPECT_TRUE(test::recorder().isEmpty()) << test::recorder().texts().join(u'|').toStdString();
 
+    setClock(nullptr);
+}
+
+// The window around a check that fails or is cancelled: the message, no cache file, the window
+// ready again at once, and a good check after it. The times from "portal not listening" to the
+// message and from Cancel to the ready window are printed as figures, not asserted.
+TEST(EndToEnd, FailedAndCancelledChecksLeaveTheWindowReady)
+{
+    test::recorder().clear();
+    QDir(cacheFolder()).removeRecursively();
+    FixedClock clock(QDateTime(QDate(2009, 3, 15), QTime(12, 0)));
+    setClock(&clock);
+
+    portalsim::SimConfig config = portalsim::demoConfig(QDate(2009, 3, 15));
+    config.pageSize = 1;
+    auto sim = std::make_unique<portalsim::PortalSimulator>(config);
+    ASSERT_TRUE(sim->start());
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+    const QString dead = u"127.0.0.1:"_s + QString::number(probe.serverPort());
+    probe.close();
+    qputenv("BANDWATCH_PORTAL_HOSTS", (dead + u',' + sim->hostAndPort()).toUtf8());
+
+    QTemporaryDir dir;
+    frmMain window(
+        std::make_unique<QSettings>(dir.filePath(u"bandwatch.conf"_s), QSettings::IniFormat));
+    window.show();
+    window.createBrowsers();
+    auto *site = window.findChild<QComboBox *>(u"cmbSelfcaresite"_s);
+    auto *calculate = window.findChild<QPushButton *>(u"cmdCalculate"_s);
+    auto *cancel = window.findChild<QPushButton *>(u"cmdCancel"_s);
+    auto *tabs = window.findChild<ctlTabs *>(u"ctlPasswordVersion"_s);
+    QTest::keyClicks(window.findChild<QLineEdit *>(u"txtUserName"_s), u"demo"_s);
+    QTest::keyClicks(window.findChild<QLineEdit *>(u"txtPassword"_s), u"demo123"_s);
+    window.findChild<QCheckBox *>(u"chkEnableCache"_s)->setChecked(true);
+    const auto ready = [&] {
+        return tabs->SelectedTab() == 1 && !cancel->isEnabled();
+    };
+
+    // Nothing listens at the first site.
+    site->setCurrentIndex(0);
+    QElapsedTimer timer;
+    timer.start();
+    QTest::mouseClick(calculate, Qt::LeftButton);
+    for (int waited = 0; test::recorder().isEmpty() && waited < 30000; waited += 5)
+        QTest::qWait(5);
+    const qint64 notListeningMs = timer.elapsed();
+    ASSERT_EQ(test::recorder().messages().size(), 1);
+    EXPECT_TRUE(test::recorder().last().text.startsWith(u"Bandwatch cannot reach the portal "_s +
+                                                        dead + u": the connection was refused"_s));
+    EXPECT_TRUE(ready());
+    test::recorder().clear();
+
+    // Cancel while the log is read, page by page.
+    site->setCurrentIndex(1);
+    QTest::mouseClick(calculate, Qt::LeftButton);
+    auto *progress = window.findChild<QLabel *>(u"lblProgress"_s);
+    for (int waited = 0; !progress->text().startsWith(u"Reading page 4 "_s) && waited < 60000;
+         waited += 5)
+        QTest::qWait(5);
+    ASSERT_TRUE(progress->text().startsWith(u"Reading page 4 "_s))
+        << progress->text().toStdString();
+    EXPECT_TRUE(cancel->isEnabled());
+    timer.restart();
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    for (int waited = 0; !ready() && waited < 30000; waited += 1)
+        QTest::qWait(1);
+    const qint64 cancelMs = timer.elapsed();
+    EXPECT_TRUE(ready());
+    EXPECT_EQ(progress->text(), u"The check was cancelled."_s);
+    QTest::qWait(500);
+    EXPECT_TRUE(test::recorder().isEmpty()) << test::recorder().texts().join(u'|').toStdString();
+    EXPECT_TRUE(QDir(cacheFolder()).entryList(QDir::Files).isEmpty());
+
+    // And the next check runs to its report.
+    sim->setPageSize(50);
+    const QString html = checkAndRead(window, calculate);
+    EXPECT_TRUE(html.contains(u"Detail listing"_s));
+    EXPECT_EQ(QDir(cacheFolder()).entryList(QDir::Files),
+              QStringList{u"2009-03-unbilled-demo.cache2"_s});
+    EXPECT_TRUE(test::recorder().isEmpty()) << test::recorder().texts().join(u'|').toStdString();
+
+    std::cout << "[figure] portal not listening: message after " << notListeningMs
+              << " ms; Cancel to a ready window: " << cancelMs << " ms" << std::endl;
     setClock(nullptr);
 }
 

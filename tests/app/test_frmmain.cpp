@@ -229,9 +229,9 @@ TEST_F(MainWindowTest, CheckCommandStopsWithItsMessages)
             writeCacheFile(QString::fromLatin1(c.cacheEntry), u"<TR></TR>"_s);
         auto w = open();
         QApplication::setActiveWindow(w.get());
+        child<ctlTabs>(*w, u"ctlTabs1"_s)->setSelectedTab(c.tab);
         if (c.deleted)
             QFile::remove(cacheFolder() + QString::fromLatin1(c.cacheEntry) + u".cache2"_s);
-        child<ctlTabs>(*w, u"ctlTabs1"_s)->setSelectedTab(c.tab);
         test::recorder().clear();
 
         w->cmdCalculate_Click();
@@ -260,11 +260,16 @@ TEST_F(MainWindowTest, EnterInALoginBoxRunsTheCheck)
     }
 }
 
-TEST_F(MainWindowTest, SitePromptNamesTwoHostsAndEndsInABlank)
+TEST_F(MainWindowTest, SitePromptNamesTheHostsOfTheList)
 {
-    const QString text = selectSiteMessage();
-    EXPECT_TRUE(text.endsWith(u". "_s));
-    EXPECT_EQ(text.count(u'\''), 4);
+    EXPECT_EQ(selectSiteMessage({u"a.example"_s, u"b.example"_s}),
+              u"Please select your region's selfcare portal: 'a.example' or 'b.example'. "_s);
+    EXPECT_EQ(selectSiteMessage({u"a"_s, u"b"_s, u"c:81"_s}),
+              u"Please select your region's selfcare portal: 'a', 'b' or 'c:81'. "_s);
+    EXPECT_EQ(selectSiteMessage({u"127.0.0.1:9"_s}),
+              u"Please select your region's selfcare portal: '127.0.0.1:9'. "_s);
+    for (const QString &host : selfcareHosts())
+        EXPECT_TRUE(selectSiteMessage().contains(host));
 }
 
 TEST_F(MainWindowTest, PortalCheckStartsOnTheProcessingTab)
@@ -281,9 +286,16 @@ TEST_F(MainWindowTest, PortalCheckStartsOnTheProcessingTab)
     EXPECT_TRUE(child<QWidget>(*w, u"fraProcessing"_s)->isVisible());
     EXPECT_EQ(w->checkFields().mstrUserName, u"john"_s);
     EXPECT_EQ(w->checkFields().mlngPageState, 0);
-    EXPECT_TRUE(
-        waitUntil([&] { return w->portalBrowser().url() == QUrl(u"http://127.0.0.1:9/"_s); }));
     EXPECT_TRUE(w->portalBrowser().isVisible());
+    EXPECT_TRUE(child<QPushButton>(*w, u"cmdCancel"_s)->isEnabled());
+    EXPECT_EQ(child<QLabel>(*w, u"lblProgress"_s)->text(), u"Connecting to 127.0.0.1:9\u2026"_s);
+    // Nothing listens there: the check ends with the message, and the window is ready again.
+    EXPECT_TRUE(waitUntil([&] { return !test::recorder().isEmpty(); }));
+    EXPECT_TRUE(test::recorder().last().text.startsWith(
+        u"Bandwatch cannot reach the portal 127.0.0.1:9: the connection was refused"_s))
+        << test::recorder().last().text.toStdString();
+    EXPECT_EQ(child<ctlTabs>(*w, u"ctlPasswordVersion"_s)->SelectedTab(), 1);
+    EXPECT_FALSE(child<QPushButton>(*w, u"cmdCancel"_s)->isEnabled());
     w.reset();
     test::recorder().clear();
 }

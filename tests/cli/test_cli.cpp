@@ -107,30 +107,36 @@ TEST(CliMonths, ListsEachCacheWithItsRecords)
     ASSERT_TRUE(bw::SaveFileData(cli.cacheFolder() + u"2009-02-billed-ann-marie%2Fx.cache2",
                                  rows.left(rows.indexOf(u"</TR>") + 5), true));
     ASSERT_TRUE(bw::SaveFileData(cli.cacheFolder() + u"-unbilled-bob.cache2", QString(), true));
+    // One phone line's file (a "-" in the line is encoded), with its extension in capitals.
+    ASSERT_TRUE(bw::SaveFileData(cli.cacheFolder() + u"2009-03-billed@0484%2D222-a-b.CACHE2",
+                                 rows.left(rows.indexOf(u"</TR>") + 5), true));
 
     const CliResult json = cli.run({QStringLiteral("months"), QStringLiteral("--json")});
     ASSERT_EQ(json.status, 0) << json.err.toStdString();
     const QJsonArray months = parseJson(json.out).array();
-    ASSERT_EQ(months.size(), 3);
+    ASSERT_EQ(months.size(), 4);
     struct Expected
     {
-        const char *entry, *month, *bill, *user;
+        const char *entry, *month, *bill, *line, *user;
         int records;
         const char *first, *last;
     };
     const Expected expected[] = {
-        {"-unbilled-bob", "", "unbilled", "bob", 0, "", ""},
-        {"2009-02-billed-ann-marie%2Fx", "2009-02", "billed", "ann-marie/x", 1,
+        {"-unbilled-bob", "", "unbilled", "", "bob", 0, "", ""},
+        {"2009-02-billed-ann-marie%2Fx", "2009-02", "billed", "", "ann-marie/x", 1,
          "01-03-2009 09:15:20", "01-03-2009 09:15:20"},
-        {"2009-03-unbilled-john", "2009-03", "unbilled", "john", 6, "01-03-2009 09:15:20",
+        {"2009-03-billed@0484%2D222-a-b", "2009-03", "billed", "0484-222", "a-b", 1,
+         "01-03-2009 09:15:20", "01-03-2009 09:15:20"},
+        {"2009-03-unbilled-john", "2009-03", "unbilled", "", "john", 6, "01-03-2009 09:15:20",
          "20-03-2009 23:00:00"},
     };
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 4; ++i) {
         const QJsonObject m = months[i].toObject();
         SCOPED_TRACE(expected[i].entry);
         EXPECT_EQ(m[u"entry"].toString(), QLatin1String(expected[i].entry));
         EXPECT_EQ(m[u"monthKey"].toString(), QLatin1String(expected[i].month));
         EXPECT_EQ(m[u"billType"].toString(), QLatin1String(expected[i].bill));
+        EXPECT_EQ(m[u"line"].toString(), QLatin1String(expected[i].line));
         EXPECT_EQ(m[u"userId"].toString(), QLatin1String(expected[i].user));
         EXPECT_EQ(m[u"records"].toInt(), expected[i].records);
         EXPECT_EQ(m[u"first"].toString(), QLatin1String(expected[i].first));
@@ -140,10 +146,18 @@ TEST(CliMonths, ListsEachCacheWithItsRecords)
     const CliResult text = cli.run({QStringLiteral("months")});
     ASSERT_EQ(text.status, 0);
     const QList<QByteArray> lines = text.out.trimmed().split('\n');
-    ASSERT_EQ(lines.size(), 4);
+    ASSERT_EQ(lines.size(), 5);
     EXPECT_TRUE(lines[0].startsWith("ENTRY"));
-    EXPECT_EQ(lines[3].simplified(), "2009-03-unbilled-john 2009-03 unbilled john 6 "
+    EXPECT_TRUE(lines[0].contains("LINE"));
+    EXPECT_EQ(lines[3].simplified().toStdString(), "2009-03-billed@0484%2D222-a-b 2009-03 billed 0484-222 a-b 1 "
+                                     "01-03-2009 09:15:20 01-03-2009 09:15:20");
+    EXPECT_EQ(lines[4].simplified(), "2009-03-unbilled-john 2009-03 unbilled john 6 "
                                      "01-03-2009 09:15:20 20-03-2009 23:00:00");
+
+    // The report reads the file of the capital extension too.
+    const CliResult report =
+        cli.run({QStringLiteral("report"), QStringLiteral("2009-03-billed@0484%2D222-a-b")});
+    EXPECT_EQ(report.status, 0) << report.err.toStdString();
 }
 
 TEST(CliMonths, EmptyFolderAndUnreadableCache)

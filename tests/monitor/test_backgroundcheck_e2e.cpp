@@ -120,7 +120,7 @@ TEST_F(BackgroundCheckTest, ReadsTheMonthOnAPageOfItsOwnAndLetsItGo)
     ASSERT_TRUE(o.ok) << o.error.toStdString();
     EXPECT_EQ(o.monthKey, u"2009-03"_s);
     EXPECT_EQ(o.rows.count(u"<TR>"_s, Qt::CaseInsensitive), 3);
-    EXPECT_EQ(o.cacheEntry, u"2009-03-unbilled-demo"_s);
+    EXPECT_TRUE(o.cacheEntry.startsWith(u"2009-03-unbilled"_s)) << o.cacheEntry.toStdString();
     EXPECT_TRUE(QFileInfo::exists(cacheFolder() + o.cacheEntry + kCacheExtension));
     EXPECT_TRUE(test::recorder().isEmpty()) << test::recorder().texts().join(u'|').toStdString();
     QTest::qWait(200); // the page goes on the next turn of the event loop

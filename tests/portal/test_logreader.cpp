@@ -347,25 +347,17 @@ TEST_F(LogReaderTest, ClickOnNextPageThatFails)
 
 TEST_F(LogReaderTest, APagerLeadingBackToAPageAlreadyReadEndsTheCheck)
 {
-    // A portal whose next-page link comes back to the same page, or to an earlier one, would be
-    // read for ever; the check ends at the first page met again, with the rows read so far.
+    // A portal whose next-page link comes back to an earlier page would be read for ever; the
+    // check ends at the first page met again, with the rows read so far.
     const bw::LogPageRead a = logPage({rows[0], rows[1]});
     const bw::LogPageRead b = logPage({rows[2], rows[3]});
     fields.mblnCachingEnabled = true;
-    for (const QList<bw::LogPageRead> &log :
-         {QList<bw::LogPageRead>{a, a}, QList<bw::LogPageRead>{a, b, a}}) {
-        SCOPED_TRACE(log.size());
-        newCheck();
-        bw::test::recorder().clear();
-        const QList<LogPageOutcome> outcomes = readLog(log);
-        ASSERT_EQ(outcomes.size(), log.size());
-        EXPECT_EQ(outcomes.last(), LogPageOutcome::Failed);
-        EXPECT_EQ(bw::test::recorder().texts(), QStringList{u"Error retrieving data from site"_s});
-        const QString firstPage = text(rows[1]) + text(rows[0]);
-        const QString twoPages = text(rows[3]) + text(rows[2]) + firstPage;
-        EXPECT_EQ(fields.mstrRows, log.size() == 2 ? firstPage : twoPages);
-        EXPECT_EQ(sink.calls, 0);
-    }
+    const QList<LogPageOutcome> outcomes = readLog({a, b, a});
+    EXPECT_EQ(outcomes, (QList<LogPageOutcome>{LogPageOutcome::NextPage, LogPageOutcome::NextPage,
+                                               LogPageOutcome::Failed}));
+    EXPECT_EQ(bw::test::recorder().texts(), QStringList{u"Error retrieving data from site"_s});
+    EXPECT_EQ(fields.mstrRows, text(rows[3]) + text(rows[2]) + text(rows[1]) + text(rows[0]));
+    EXPECT_EQ(sink.calls, 0);
     EXPECT_TRUE(QDir(bw::cacheFolder()).isEmpty());
 
     // The next check reads the same first page afresh.
@@ -373,6 +365,47 @@ TEST_F(LogReaderTest, APagerLeadingBackToAPageAlreadyReadEndsTheCheck)
     bw::test::recorder().clear();
     EXPECT_EQ(readLog(threePages).last(), LogPageOutcome::Finished);
     EXPECT_TRUE(bw::test::recorder().isEmpty());
+}
+
+TEST_F(LogReaderTest, APageReadTwiceInARowIsLetPass)
+{
+    // A second page-complete event of one page reads it again: no message, no rows twice, no
+    // click; the next page goes on as usual. A retry clicks the next-page element once more.
+    doc.frame(bw::kPortalFrame).logPage = threePages[0];
+    QList<LogPageOutcome> outcomes;
+    const auto record = [&](LogPageOutcome o) {
+        outcomes.append(o);
+    };
+    reader.ReadLogPage(bw::kPortalFrame, record);
+    reader.ReadLogPage(bw::kPortalFrame, record);
+    EXPECT_EQ(doc.actions.size(), 1); // one click
+    reader.ReadLogPage(bw::kPortalFrame, record, true);
+    EXPECT_EQ(doc.actions.size(), 2); // the retry's click
+    for (int i = 1; i < threePages.size(); ++i) {
+        doc.frame(bw::kPortalFrame).logPage = threePages[i];
+        reader.ReadLogPage(bw::kPortalFrame, record);
+    }
+    EXPECT_EQ(outcomes, (QList<LogPageOutcome>{LogPageOutcome::NextPage, LogPageOutcome::Repeated,
+                                               LogPageOutcome::Repeated, LogPageOutcome::NextPage,
+                                               LogPageOutcome::Finished}));
+    EXPECT_TRUE(bw::test::recorder().isEmpty());
+    EXPECT_EQ(sink.calls, 1);
+    QString all;
+    for (const bw::LogPageRead &page : threePages)
+        for (const QStringList &cells : page.rows)
+            all.prepend(text(cells));
+    EXPECT_EQ(fields.mstrRows, all);
+}
+
+TEST_F(LogReaderTest, AnErrorPageInsteadOfTheLogIsQuoted)
+{
+    bw::LogPageRead page;
+    page.pageText = u"500 Internal Server Error\n\nThe server   could not answer."_s;
+    EXPECT_EQ(readLog({page}), QList<LogPageOutcome>{LogPageOutcome::Failed});
+    EXPECT_EQ(bw::test::recorder().texts(),
+              QStringList{u"Error retrieving data from site: instead of its usage log the portal "
+                          u"sent a page that says \u201c500 Internal Server Error The server could "
+                          u"not answer.\u201d. Try again later."_s});
 }
 
 } // namespace

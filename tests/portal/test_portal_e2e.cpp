@@ -124,7 +124,7 @@ TEST_F(PortalEndToEnd, PhoneChoiceOnAccountsWithSeveralPhones)
 TEST_F(PortalEndToEnd, CachingFirstCheckRepeatAndThreeNewRecords)
 {
     check.inputs = {u"duo"_s, u"duo123"_s, u"3344"_s, true, 0};
-    const QString file = bw::cacheFolder() + u"2026-03-unbilled-duo.cache2"_s;
+    const QString file = bw::cacheFolder() + u"2026-03-unbilled@04842223344-duo.cache2"_s;
     const QString all = expectedRows(records(1, u"04842223344"_s, kToday));
 
     ASSERT_TRUE(run(true));
@@ -172,9 +172,10 @@ TEST_F(PortalEndToEnd, WrongPassword)
 {
     check.inputs.password = u"wrong"_s;
     ASSERT_TRUE(run());
-    EXPECT_EQ(
-        bw::test::recorder().texts(),
-        QStringList{u"Error retrieving bandwidth logs, Data not available for selected month"_s});
+    EXPECT_EQ(bw::test::recorder().texts(),
+              QStringList{u"The portal "_s + s_sim->hostAndPort() +
+                          u" did not accept the user id or password. Check both on the Login "
+                          u"Info tab and try again."_s});
     EXPECT_EQ(check.sink.calls, 0);
 }
 

@@ -225,17 +225,96 @@ TEST_F(PortalWalkTest, BilledViewAndQueryTakeTheOptionAfterTheChosenIndex)
 
 TEST_F(PortalWalkTest, OnePhoneLeavesTheListAlone)
 {
+    inputs.phoneNumber = u"1111"_s;
     doc.element(bw::kPortalFrame, u"s_1_2_15_0"_s)->options = {u"04711111"_s};
     EXPECT_EQ(step(4).value(0), u"set 0/2/0 s_1_2_13_0 '01/02/2009'"_s);
+    EXPECT_EQ(fields.mstrLine, u"04711111"_s);
+}
+
+TEST_F(PortalWalkTest, PhoneNumberNotOnTheAccount)
+{
+    struct Case
+    {
+        QStringList options;
+        QString phone;
+        QString offered; // empty: the number is taken (or none was given)
+    };
+    const Case cases[] = {
+        {{u""_s, u"04711111"_s, u"04712222"_s}, u"3333"_s, u"04711111, 04712222"_s},
+        {{u""_s, u"04711111"_s}, u"3333"_s, u"04711111"_s}, // two options: no longer any number
+        {{u"04711111"_s}, u"3333"_s, u"04711111"_s},
+        {{u""_s}, u"3333"_s, u"no phone number"_s},
+        {{u""_s, u"04711111"_s}, u"1111"_s, {}},
+        {{u""_s, u"04711111"_s, u"04712222"_s}, u""_s, {}},
+    };
+    walk.start(u"portal.example"_s);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.options.join(u',').toStdString() + " / " + c.phone.toStdString());
+        bw::test::recorder().clear();
+        inputs.phoneNumber = c.phone;
+        doc.element(bw::kPortalFrame, u"s_1_2_15_0"_s)->options = c.options;
+        const QStringList actions = step(4);
+        if (c.offered.isEmpty()) {
+            EXPECT_TRUE(bw::test::recorder().isEmpty());
+            EXPECT_EQ(actions.last(), u"click 0/2/0 s_1_1_3_0"_s);
+            continue;
+        }
+        EXPECT_TRUE(actions.isEmpty()); // nothing chosen, nothing submitted
+        ASSERT_EQ(bw::test::recorder().messages().size(), 1);
+        const QString text = bw::test::recorder().last().text;
+        EXPECT_TRUE(text.startsWith(u"The phone number "_s + c.phone +
+                                    u" is not on this account at portal.example."_s))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(c.offered)) << text.toStdString();
+    }
+}
+
+TEST_F(PortalWalkTest, TheLineIsTheOptionTaken)
+{
+    struct Case
+    {
+        QStringList options;
+        QString phone;
+        QString line;
+    };
+    const Case cases[] = {
+        {{u""_s, u"04711111"_s, u"04712222"_s}, u"2222"_s, u"04712222"_s},
+        {{u""_s, u" 04711111 "_s}, u"1111"_s, u"04711111"_s},
+        {{u""_s, u"04711111"_s, u"04712222"_s}, u""_s, u""_s}, // no number: today's file name
+    };
+    for (const Case &c : cases) {
+        fields.clear();
+        inputs.phoneNumber = c.phone;
+        doc.element(bw::kPortalFrame, u"s_1_2_15_0"_s)->options = c.options;
+        step(4);
+        EXPECT_EQ(fields.mstrLine, c.line);
+    }
+}
+
+TEST_F(PortalWalkTest, LoginLinkIsTheFirstShownOneWhateverItsBlanks)
+{
+    const QList<bw::ElementText> links{{u"a1"_s, u"Login"_s, false},
+                                       {u"a2"_s, u"login"_s},
+                                       {u"a3"_s, u" Login\n"_s},
+                                       {u"a4"_s, u"Login"_s}};
+    EXPECT_EQ(bw::PortalWalk::loginLinkId(links), u"a3"_s);
+    EXPECT_EQ(bw::PortalWalk::loginLinkId(links.mid(0, 2)), QString());
+
+    auto &anchors = doc.frame(bw::kPortalFrame).elements;
+    anchors[3].innerText = u" Login "_s;
+    EXPECT_EQ(step(1, true).last(), u"click 0/2/0 s_1_1_19_0"_s);
 }
 
 TEST_F(PortalWalkTest, FailedStepShowsOneMessageAndTheNextEventRunsTheNextState)
 {
-    // Wrong credentials: the menu after sign-in has no "s_st1".
+    // Wrong credentials: the menu after sign-in has no "s_st1", and the message says so.
+    walk.start(u"portal.example"_s);
     doc.frame(bw::kMenuFrame).elements.clear();
     EXPECT_TRUE(step(2, true).isEmpty());
     EXPECT_EQ(fields.mlngPageState, 3);
-    EXPECT_EQ(bw::test::recorder().texts(), QStringList{kStepFailed});
+    EXPECT_EQ(bw::test::recorder().texts(),
+              QStringList{u"The portal portal.example did not accept the user id or password. "
+                          u"Check both on the Login Info tab and try again."_s});
 
     doc.actions.clear();
     walk.DocumentComplete(false, {});

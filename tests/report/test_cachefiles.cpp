@@ -15,6 +15,7 @@
 #include <sys/resource.h>
 
 using namespace bw;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -184,6 +185,69 @@ TEST_F(CacheFiles, FileNames)
         EXPECT_EQ(
             cacheFileName(QString::fromUtf16(c.month), c.unbilled, QString::fromUtf16(c.user)),
             QString::fromUtf16(c.name));
+}
+
+TEST_F(CacheFiles, PhoneLineNamesAndTheirParsing)
+{
+    struct Case
+    {
+        const char16_t *month;
+        bool unbilled;
+        const char16_t *user;
+        const char16_t *line;
+        const char16_t *name;
+    };
+    // The line ends at the first "-" after "@", so "-" and "@" are encoded inside it; the user
+    // id keeps both.
+    const Case cases[] = {
+        {u"2026-03", true, u"duo", u"04842223344", u"2026-03-unbilled@04842223344-duo.cache2"},
+        {u"2026-03", false, u"a-b@c", u"0484-222 33", u"2026-03-billed@0484%2D222 33-a-b@c.cache2"},
+        {u"2026-03", true, u"x", u"1@2/3", u"2026-03-unbilled@1%402%2F3-x.cache2"},
+        {u"", true, u"x", u"9", u"-unbilled@9-x.cache2"},
+    };
+    for (const Case &c : cases) {
+        const QString name = cacheFileName(QString::fromUtf16(c.month), c.unbilled,
+                                           QString::fromUtf16(c.user), QString::fromUtf16(c.line));
+        EXPECT_EQ(name, QString::fromUtf16(c.name));
+        const CacheEntryParts parts = parseCacheEntry(name.chopped(kCacheExtension.size()));
+        EXPECT_TRUE(parts.named);
+        EXPECT_EQ(parts.month, QString::fromUtf16(c.month));
+        EXPECT_EQ(parts.billType, c.unbilled ? u"unbilled"_s : u"billed"_s);
+        EXPECT_EQ(parts.line, QString::fromUtf16(c.line));
+        EXPECT_EQ(parts.userId, QString::fromUtf16(c.user));
+    }
+
+    // Names without a line parse as before, whatever the user id holds; no user id makes an old
+    // name look like a line's.
+    for (const char16_t *user : {u"john", u"mary-ann", u"x@y-z", u"@1-2"}) {
+        const QString entry =
+            cacheFileName(u"2009-03"_s, true, QString::fromUtf16(user)).chopped(7);
+        const CacheEntryParts parts = parseCacheEntry(entry);
+        EXPECT_TRUE(parts.named);
+        EXPECT_EQ(parts.line, QString());
+        EXPECT_EQ(parts.userId, QString::fromUtf16(user));
+        EXPECT_EQ(monthKeyOfCacheEntry(entry), entry.left(entry.lastIndexOf(u'-')));
+    }
+    EXPECT_FALSE(parseCacheEntry(u"notes"_s).named);
+    EXPECT_EQ(monthKeyOfCacheEntry(u"2026-03-unbilled@04842223344-duo"_s),
+              u"2026-03-unbilled 04842223344"_s);
+}
+
+TEST_F(CacheFiles, EntryPathFindsTheFileTheListShows)
+{
+    const QString folder = m_dir.path() + u'/';
+    ASSERT_TRUE(SaveFileData(folder + u"2009-03-billed-john.CACHE2", u"rows"_s, true));
+    ASSERT_TRUE(SaveFileData(folder + u"2009-04-billed-john.cache2", u"rows"_s, true));
+    EXPECT_EQ(cacheEntries(folder),
+              (QStringList{u"2009-03-billed-john"_s, u"2009-04-billed-john"_s}));
+    for (const QString &entry : cacheEntries(folder)) {
+        const QString path = cacheEntryPath(folder, entry);
+        EXPECT_FALSE(path.isEmpty()) << entry.toStdString();
+        EXPECT_EQ(ReadFileData(path, true), u"rows"_s);
+    }
+    // The entry itself must match in case; a missing one gives no path.
+    EXPECT_EQ(cacheEntryPath(folder, u"2009-03-BILLED-john"_s), QString());
+    EXPECT_EQ(cacheEntryPath(folder, u"2009-05-billed-john"_s), QString());
 }
 
 TEST_F(CacheFiles, CacheFolderIsThePerUserDataFolder)

@@ -100,6 +100,10 @@ struct PortalSimulator::Impl
     mutable std::mutex mutex;
     SimConfig config;
     bool omitTable = false;
+    bool endlessPager = false;
+    int failLogPage = 0;
+    std::atomic<int> hangAfter{-1}; // log pages still to serve before hanging; -1: never
+    std::atomic<bool> stopping{false};
     std::atomic<int> logPages{0};
     std::map<QString, Session> sessions;
     quint64 sessionSerial = 0;
@@ -204,9 +208,19 @@ struct PortalSimulator::Impl
         }
         const int size = config.pageSize;
         const int total = int(records->size());
-        const int count = (total + size - 1) / size;
+        int count = (total + size - 1) / size;
+        if (endlessPager)
+            count = std::max(count, page) + 1;
         if (page < 1 || page > count) {
             sendError(res, 404, "No such log page");
+            return;
+        }
+        if (page == failLogPage) {
+            res.status = 500;
+            res.set_content("<html><head><title>500 Internal Server Error</title></head><body>"
+                            "<h1>Internal Server Error</h1><p>The server could not answer your "
+                            "request.</p></body></html>",
+                            "text/html; charset=utf-8");
             return;
         }
         pages::LogPage p;
@@ -215,11 +229,26 @@ struct PortalSimulator::Impl
         p.page = page;
         p.pageCount = count;
         p.firstRow = (page - 1) * size + 1;
-        p.totalRows = total;
+        p.totalRows = endlessPager ? count * size : total;
         p.rows = records->mid((page - 1) * size, size);
+        if (p.rows.isEmpty()) {
+            // Past the log's end of an endless pager: records of a day long ago, one page each.
+            const QDateTime day(firstOfMonth(config.today).addDays(-page), QTime(1, 0), Qt::UTC);
+            for (int i = 0; i < size; ++i)
+                p.rows.append(makeRecord(day.addSecs(60 * i), day.addSecs(60 * i + 30), page));
+        }
         p.omitTable = omitTable;
         ++logPages;
+        if (hangAfter > 0)
+            --hangAfter;
         sendHtml(res, pages::logPage(p));
+    }
+
+    // Holds a request unanswered while the portal is to stop answering.
+    void waitWhileHanging()
+    {
+        while (hangAfter == 0 && !stopping)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
 
     void getContent(const httplib::Request &req, httplib::Response &res)
@@ -345,6 +374,13 @@ struct PortalSimulator::Impl
 
     void routes()
     {
+        server.set_pre_routing_handler([this](const httplib::Request &, httplib::Response &res) {
+            if (hangAfter != 0)
+                return httplib::Server::HandlerResponse::Unhandled;
+            waitWhileHanging();
+            sendError(res, 503, "Service unavailable");
+            return httplib::Server::HandlerResponse::Handled;
+        });
         server.Get("/", [this](const httplib::Request &req, httplib::Response &res) {
             sendHtml(res, pages::top(param(req, "sid")));
         });
@@ -413,8 +449,10 @@ void PortalSimulator::stop()
 {
     if (!d->thread.joinable())
         return;
+    d->stopping = true;
     d->server.stop();
     d->thread.join();
+    d->stopping = false;
 }
 
 int PortalSimulator::port() const
@@ -474,6 +512,23 @@ void PortalSimulator::setOmitLogTable(bool omit)
 {
     std::lock_guard lock(d->mutex);
     d->omitTable = omit;
+}
+
+void PortalSimulator::setEndlessPager(bool endless)
+{
+    std::lock_guard lock(d->mutex);
+    d->endlessPager = endless;
+}
+
+void PortalSimulator::setFailLogPage(int page)
+{
+    std::lock_guard lock(d->mutex);
+    d->failLogPage = page;
+}
+
+void PortalSimulator::setHangAfterLogPages(int count)
+{
+    d->hangAfter = count < 0 ? -1 : count;
 }
 
 int PortalSimulator::logPagesServed() const

@@ -41,6 +41,15 @@ public:
                       const UsageRecord &record);
     // Serves log pages without their log table (a broken page).
     void setOmitLogTable(bool omit);
+    // A pager that never ends: every log page has a next-page link, and pages past the log's
+    // end hold new records of their own.
+    void setEndlessPager(bool endless);
+    // Log page number page (1-based) is answered with HTTP status 500 and an error page; 0: off.
+    void setFailLogPage(int page);
+    // After count more log pages have been served, the portal stops answering: every further
+    // request waits, unanswered, until this mode is turned off (count < 0) or the server stops.
+    // 0 stops at once, the start page included.
+    void setHangAfterLogPages(int count);
     // How many usage log pages were served since the start.
     int logPagesServed() const;
     // The texts of the billed month list, latest first ("Billed 1" is the first).

@@ -2,10 +2,9 @@
 
 #include "mainwindowtext.h"
 #include "messages.h"
-#include "portalwalk.h"
 #include "secretstore.h"
 #include "settingsstore.h"
-#include "webenginedocument.h"
+#include "webenginecheck.h"
 
 #include <QFileInfo>
 #include <QSettings>
@@ -58,8 +57,7 @@ PortalBackgroundCheck::PortalBackgroundCheck(std::function<bool()> userCheckRunn
 PortalBackgroundCheck::~PortalBackgroundCheck()
 {
     m_sink.reset();
-    delete m_walk;
-    delete m_document;
+    delete m_check;
 }
 
 bool PortalBackgroundCheck::isBusy() const
@@ -132,9 +130,8 @@ void PortalBackgroundCheck::walk()
         // Leave the walk's own call first; the check ends on the next turn of the loop.
         QTimer::singleShot(0, this, [this, text] { finish(false, text); });
     });
-    m_document = new WebEngineDocument(this);
-    m_walk = new PortalWalk(
-        *m_document, m_fields,
+    m_check = new WebEngineCheck(
+        m_fields,
         [this] {
             PortalInputs in;
             in.userName = m_fields.mstrUserName;
@@ -144,9 +141,16 @@ void PortalBackgroundCheck::walk()
             return in;
         },
         *this, this);
-    connect(m_document, &WebEngineDocument::DocumentComplete, m_walk,
-            &PortalWalk::DocumentComplete);
-    m_walk->start(m_host);
+    CheckController &controller = m_check->controller();
+    // The controller's own failures (no answer, a page too slow, ...) say why in one message.
+    connect(&controller, &CheckController::failed, this, [this](const Message &message) {
+        QTimer::singleShot(0, this, [this, text = message.text] { finish(false, text); });
+    });
+    connect(&controller, &CheckController::cancelled, this, [this] {
+        QTimer::singleShot(0, this,
+                           [this] { finish(false, QStringLiteral("The check was cancelled.")); });
+    });
+    controller.start(m_host);
 }
 
 void PortalBackgroundCheck::GrabbingFinished()
@@ -178,15 +182,11 @@ void PortalBackgroundCheck::finish(bool ok, const QString &error)
 void PortalBackgroundCheck::release()
 {
     m_sink.reset();
-    if (m_walk) {
-        m_walk->stop();
-        m_walk->deleteLater();
-        m_walk = nullptr;
-    }
-    if (m_document) {
+    if (m_check) {
+        m_check->controller().cancel();
         // The page and its off-the-record profile go with it.
-        m_document->deleteLater();
-        m_document = nullptr;
+        m_check->deleteLater();
+        m_check = nullptr;
     }
 }
 

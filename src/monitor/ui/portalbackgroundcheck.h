@@ -12,15 +12,14 @@
 
 namespace bw {
 
-class PortalWalk;
-class WebEngineDocument;
+class WebEngineCheck;
 
-// The automatic check: the portal walk and log reader of the main window on a page of its own
-// that no window shows, with the login the main window remembers (the password from the
-// keyring, or from the settings file where no keyring answered). The page and its browser
+// The automatic check: the check controller of the main window (walk, log reader, time limits)
+// on a page of its own that no window shows, with the login the main window remembers (the password
+// from the keyring, or from the settings file where no keyring answered). The page and its browser
 // profile are created for each check and released after it, so that an idle Bandwatch holds
-// no web page. The walk's messages, which the window would show in a box, become the check's
-// failure text instead; a check that has not ended after kTimeoutSeconds fails.
+// no web page. The controller's failure, or a message the walk would show in a box, becomes the
+// check's failure text instead; a check that has not ended after kTimeoutSeconds fails.
 class PortalBackgroundCheck final : public BackgroundCheck, public GrabbingSink
 {
     Q_OBJECT
@@ -52,8 +51,7 @@ private:
     QString m_phone;
     QString m_host;
     // Created per check, gone between checks.
-    WebEngineDocument *m_document = nullptr;
-    PortalWalk *m_walk = nullptr;
+    WebEngineCheck *m_check = nullptr;
     class CapturingSink;
     std::unique_ptr<CapturingSink> m_sink;
     QTimer m_timeout;

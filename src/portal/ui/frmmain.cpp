@@ -1,6 +1,7 @@
 #include "frmmain.h"
 
 #include "cachefiles.h"
+#include "checkcontroller.h"
 #include "ctltabs.h"
 #include "downloader.h"
 #include "frmresult.h"
@@ -14,6 +15,7 @@
 #include "secretstore.h"
 #include "settingsstore.h"
 #include "waitcursor.h"
+#include "webenginecheck.h"
 #include "webenginedocument.h"
 
 #include <QButtonGroup>
@@ -23,6 +25,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
@@ -30,10 +33,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSettings>
+#include <QShortcut>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -301,6 +307,33 @@ void frmMain::buildProcessing()
     m_processingLabel =
         new QLabel(u"Here the processing of pages from zentrik site is shown."_s, fraProcessing);
     m_processingLabel->setGeometry(px(100), px(120), px(kLoginInfoWidth - 200), px(300));
+    m_processingLabel->hide();
+
+    // What the check is doing, in words and numbers, and the way to stop it.
+    m_progressRow = new QWidget(fraProcessing);
+    m_progressRow->setGeometry(px(100), px(60), px(kLoginInfoWidth - 200), px(380));
+    auto *row = new QHBoxLayout(m_progressRow);
+    row->setContentsMargins(0, 0, 0, 0);
+    lblProgress = named(new QLabel(m_processingLabel->text(), m_progressRow), u"lblProgress"_s);
+    lblProgress->setTextFormat(Qt::PlainText);
+    lblProgress->setMinimumWidth(px(2000));
+    m_progressBar = named(new QProgressBar(m_progressRow), u"prgCheck"_s);
+    m_progressBar->setTextVisible(false);
+    m_progressBar->setFixedWidth(px(1600));
+    m_progressBar->setRange(0, 1);
+    m_progressBar->setValue(0);
+    cmdCancel = named(new QPushButton(u"Cancel"_s, m_progressRow), u"cmdCancel"_s);
+    cmdCancel->setToolTip(u"Stop the check (Esc)"_s);
+    cmdCancel->setEnabled(false);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmMain::cancelCheck);
+    row->addWidget(lblProgress, 1);
+    row->addWidget(m_progressBar);
+    row->addWidget(cmdCancel);
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, [this] {
+        if (cmdCancel->isEnabled())
+            cancelCheck();
+    });
     // WebBrowser1 is created into this slot after the window is shown (createBrowsers).
     m_browserSlot = new QWidget(fraProcessing);
     m_browserSlot->setGeometry(px(100), px(450), px(kBrowserWidth), px(kBrowserHeight));
@@ -320,10 +353,15 @@ void frmMain::buildUseCacheData()
     box->addWidget(cmbCacheFiles);
     auto *buttons = new QHBoxLayout;
     cmdShowUsage = named(new QPushButton(u"Show Usage"_s, fraUseCacheData), u"cmdShowUsage"_s);
+    cmdDeleteCache =
+        named(new QPushButton(u"&Delete Month\u2026"_s, fraUseCacheData), u"cmdDeleteCache"_s);
+    cmdDeleteCache->setToolTip(u"Delete the selected month's cache file"_s);
     cmdClose1 = named(new QPushButton(u"&Close"_s, fraUseCacheData), u"cmdClose1"_s);
     connect(cmdShowUsage, &QPushButton::clicked, this, &frmMain::cmdCalculate_Click);
+    connect(cmdDeleteCache, &QPushButton::clicked, this, &frmMain::deleteCacheEntry);
     connect(cmdClose1, &QPushButton::clicked, this, &QWidget::close);
     buttons->addWidget(cmdShowUsage);
+    buttons->addWidget(cmdDeleteCache);
     buttons->addWidget(cmdClose1);
     buttons->addStretch();
     box->addLayout(buttons);
@@ -368,6 +406,7 @@ void frmMain::layoutControls()
     fraUseCacheData->move(std::max(0, cacheLeft), fraUseCacheData->y());
     setSize(fraProcessing, twipsW(fraPassword) - 300, twipsH(fraPassword) - 700);
     setSize(m_browserSlot, twipsW(fraProcessing) - 200, twipsH(fraProcessing) - 600);
+    m_progressRow->resize(m_browserSlot->width(), m_progressRow->height());
     if (WebBrowser1)
         WebBrowser1->resize(m_browserSlot->size());
 
@@ -403,10 +442,13 @@ void frmMain::paintEvent(QPaintEvent *event)
     }
 }
 
-void frmMain::ctlTabs1_TabClick(int /*oldTab*/, int newTab)
+void frmMain::ctlTabs1_TabClick(int oldTab, int newTab)
 {
     chkEnableCache->setVisible(newTab != 2);
     Label12->setVisible(newTab != 2);
+    // Files deleted or added outside the program since the list was filled.
+    if (newTab == 2 && oldTab != 2)
+        LoadCacheFileList();
 }
 
 void frmMain::optBilledType_Click(int index)
@@ -433,24 +475,87 @@ QWebEngineView &frmMain::portalBrowser()
 {
     if (!WebBrowser1) {
         // A silent page (no dialogs of its own), blank until the first check.
-        m_portalDocument = new WebEngineDocument(this);
-        m_walk = new PortalWalk(
-            *m_portalDocument, m_check, [this] { return portalInputs(); }, *this, this);
-        connect(m_portalDocument, &WebEngineDocument::DocumentComplete, m_walk,
-                &PortalWalk::DocumentComplete);
+        m_portalCheck = new WebEngineCheck(
+            m_check, [this] { return portalInputs(); }, *this, this);
+        CheckController &check = m_portalCheck->controller();
+        connect(&check, &CheckController::progressChanged, this, &frmMain::showCheckProgress);
+        connect(&check, &CheckController::failed, this, &frmMain::checkFailed);
+        connect(&check, &CheckController::cancelled, this, &frmMain::checkCancelled);
+        connect(&check, &CheckController::finished, this, [this] { setCheckRunning(false); });
         WebBrowser1 = named(new QWebEngineView(m_browserSlot), u"WebBrowser1"_s);
-        WebBrowser1->setPage(m_portalDocument->page());
+        WebBrowser1->setPage(m_portalCheck->page());
         WebBrowser1->resize(m_browserSlot->size());
         WebBrowser1->show();
-        m_portalDocument->Navigate(u"about:blank"_s);
+        m_portalCheck->document().Navigate(u"about:blank"_s);
     }
     return *WebBrowser1;
 }
 
 PortalWalk &frmMain::portalWalk()
 {
+    return portalCheck().walk();
+}
+
+CheckController &frmMain::portalCheck()
+{
     portalBrowser();
-    return *m_walk;
+    return m_portalCheck->controller();
+}
+
+CheckOptions frmMain::checkOptions() const
+{
+    CheckOptions options;
+    bool ok = false;
+    const int seconds = m_settings->value(u"Check/TimeoutSeconds"_s).toInt(&ok);
+    if (ok && seconds > 0)
+        options.pageTimeoutMs = std::min(seconds, 3600) * 1000;
+    const int pages = m_settings->value(u"Check/PageLimit"_s).toInt(&ok);
+    if (ok && pages > 0)
+        options.pageLimit = pages;
+    return options;
+}
+
+void frmMain::setCheckRunning(bool running)
+{
+    cmdCancel->setEnabled(running);
+    if (running) {
+        m_progressBar->setRange(0, 0); // busy until the pager tells the page count
+    } else {
+        m_progressBar->setRange(0, 1);
+        m_progressBar->setValue(0);
+    }
+}
+
+void frmMain::showCheckProgress(const CheckProgress &progress)
+{
+    lblProgress->setText(progress.text());
+    if (progress.stage == CheckStage::ReadingLog && progress.pageCount > 0) {
+        m_progressBar->setRange(0, progress.pageCount);
+        m_progressBar->setValue(std::min(progress.page, progress.pageCount));
+    }
+}
+
+void frmMain::checkFailed(const Message &message)
+{
+    lblProgress->setText(u"The check failed."_s);
+    setCheckRunning(false);
+    showMessage(message);
+    ctlPasswordVersion->setSelectedTab(1);
+    Q_EMIT checkEnded();
+}
+
+void frmMain::checkCancelled()
+{
+    lblProgress->setText(u"The check was cancelled."_s);
+    setCheckRunning(false);
+    ctlPasswordVersion->setSelectedTab(1);
+    Q_EMIT checkEnded();
+}
+
+void frmMain::cancelCheck()
+{
+    if (m_portalCheck)
+        m_portalCheck->controller().cancel();
 }
 
 PortalInputs frmMain::portalInputs() const
@@ -600,6 +705,7 @@ void frmMain::cmdCalculate_Click()
     m_check.mstrUserName.clear();
     m_check.mstrCacheFile.clear();
     m_check.mstrCachedRows.clear();
+    m_check.mstrLine.clear();
     m_display.mstrChartData.clear();
     m_display.mstrChartDataAvg.clear();
     m_check.mblnCachingEnabled = chkEnableCache->isChecked();
@@ -616,7 +722,11 @@ void frmMain::cmdCalculate_Click()
     switch (ctlTabs1->SelectedTab()) {
     case 1:
         if (cmbSelfcaresite->currentIndex() < 0) {
-            showMessage(selectSiteMessage(), MsgIcon::Information, QLatin1String(kSelectSiteTitle));
+            QStringList hosts;
+            for (int i = 0; i < cmbSelfcaresite->count(); ++i)
+                hosts.append(cmbSelfcaresite->itemText(i));
+            showMessage(selectSiteMessage(hosts), MsgIcon::Information,
+                        QLatin1String(kSelectSiteTitle));
             cmbSelfcaresite->setFocus();
             return;
         }
@@ -635,7 +745,9 @@ void frmMain::startPortalCheck(const QString &host)
     ctlPasswordVersion->setSelectedTab(2);
     m_check.mstrUserName = txtUserName->text();
     // State 0 and a fresh start at the site; answers of an earlier check are dropped.
-    portalWalk().start(host);
+    CheckController &check = portalCheck();
+    setCheckRunning(true);
+    check.start(host, checkOptions());
 }
 
 // A new check empties the fields that a walk still under way works on: left running, the walk
@@ -645,24 +757,30 @@ void frmMain::startPortalCheck(const QString &host)
 // check then starts afresh, a cache check blanks the portal page.
 void frmMain::abandonPortalWalk()
 {
-    if (!m_walk)
+    if (!m_portalCheck)
         return;
-    m_walk->stop();
+    // Without its signals: the new check takes the window over.
+    const QSignalBlocker quiet(&m_portalCheck->controller());
+    m_portalCheck->controller().cancel();
+    m_portalCheck->controller().walk().stop();
+    setCheckRunning(false);
 }
 
 void frmMain::startCacheCheck()
 {
-    if (m_portalDocument)
-        m_portalDocument->Navigate(u"about:blank"_s);
+    if (m_portalCheck)
+        m_portalCheck->document().Navigate(u"about:blank"_s);
     if (cmbCacheFiles->currentIndex() < 0) {
         showMessage(u"Select one cache file to create report"_s, MsgIcon::Information);
         cmbCacheFiles->setFocus();
         return;
     }
     const QString entry = cmbCacheFiles->currentText();
-    const QString path = cacheFolder() + entry + kCacheExtension;
-    if (!QFileInfo(path).isFile()) {
+    const QString path = cacheEntryPath(cacheFolder(), entry);
+    if (path.isEmpty()) {
         showMessage(u"Selected cache file do not exist"_s, MsgIcon::Information);
+        // The vanished file leaves the list.
+        LoadCacheFileList();
         cmbCacheFiles->setFocus();
         return;
     }
@@ -702,6 +820,41 @@ bool frmMain::showCacheReport(const QString &entry)
     cmbCacheFiles->setCurrentIndex(index);
     cmdCalculate_Click();
     return true;
+}
+
+void frmMain::deleteCacheEntry()
+{
+    if (cmbCacheFiles->currentIndex() < 0) {
+        showMessage(u"Select the cached month to delete"_s, MsgIcon::Information);
+        cmbCacheFiles->setFocus();
+        return;
+    }
+    const QString entry = cmbCacheFiles->currentText();
+    const QString path = cacheEntryPath(cacheFolder(), entry);
+    if (path.isEmpty()) {
+        LoadCacheFileList();
+        return;
+    }
+    Message ask;
+    ask.text = u"Delete the cached month "_s + entry +
+               u"? Its records can be read again from the portal only while the portal still "
+               u"shows that month."_s;
+    ask.title = u"Delete cached month"_s;
+    ask.icon = MsgIcon::Question;
+    ask.buttons = MsgButtons::YesNo;
+    ask.defaultButton = MsgAnswer::No;
+    if (showMessage(ask) != MsgAnswer::Yes)
+        return;
+    QFile file(path);
+    if (!file.remove()) {
+        showError(u"Cannot delete the file "_s + QDir::toNativeSeparators(path) + u": "_s +
+                  file.errorString());
+        return;
+    }
+    const int index = cmbCacheFiles->currentIndex();
+    LoadCacheFileList();
+    if (cmbCacheFiles->count() > 0)
+        cmbCacheFiles->setCurrentIndex(std::min(index, cmbCacheFiles->count() - 1));
 }
 
 void frmMain::GrabbingFinished()

@@ -21,6 +21,7 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QTimer;
@@ -33,7 +34,11 @@ class Downloader;
 class frmResult;
 class PasswordKeeper;
 class PortalWalk;
-class WebEngineDocument;
+class WebEngineCheck;
+class CheckController;
+struct CheckOptions;
+struct CheckProgress;
+struct Message;
 struct StoredSettings;
 
 // The start window: the login details and choices, the check command in portal and cache mode,
@@ -80,6 +85,13 @@ public:
     // walk attached to its page-complete events.
     QWebEngineView &portalBrowser();
     PortalWalk &portalWalk();
+    // The check run on the portal browser's page (created with it).
+    CheckController &portalCheck();
+    // Stops the portal check under way; the window is ready for the next one.
+    void cancelCheck();
+    // The limits of a portal check: the settings' [Check] TimeoutSeconds and PageLimit, or their
+    // defaults.
+    CheckOptions checkOptions() const;
     // Creates the browsers now.
     void createBrowsers();
     // Creates them right after the window's first paint, so that starting the web engine does
@@ -98,6 +110,9 @@ Q_SIGNALS:
     void reportReady();
     // "Tray && Alerts..." was pressed: the tray and alert settings are asked for.
     void monitorSettingsRequested();
+    // A portal check has ended in a failure (after its message) or was cancelled, and the
+    // window is ready for the next check.
+    void checkEnded();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -119,6 +134,11 @@ private:
     PortalInputs portalInputs() const;
     void startCacheCheck();
     void abandonPortalWalk();
+    void showCheckProgress(const CheckProgress &progress);
+    void checkFailed(const Message &message);
+    void checkCancelled();
+    void setCheckRunning(bool running);
+    void deleteCacheEntry();
     void blankResultBrowser();
     void startPasswordKeeper(const QString &account, const QString &filePassword, bool remembered);
     QWebEngineView &scratchBrowser();
@@ -161,20 +181,24 @@ private:
     QLabel *lblWebsite = nullptr;
     QFrame *fraProcessing = nullptr;
     QLabel *m_processingLabel = nullptr;
+    QWidget *m_progressRow = nullptr;
+    QLabel *lblProgress = nullptr;
+    QProgressBar *m_progressBar = nullptr;
+    QPushButton *cmdCancel = nullptr;
     QWidget *m_browserSlot = nullptr; // holds WebBrowser1 once created
     QWebEngineView *WebBrowser1 = nullptr;
     QFrame *fraUseCacheData = nullptr;
     QComboBox *cmbCacheFiles = nullptr;
     QPushButton *cmdShowUsage = nullptr;
+    QPushButton *cmdDeleteCache = nullptr;
     QPushButton *cmdClose1 = nullptr;
     QWebEngineView *wbTemp = nullptr;
     QTimer *Timer1 = nullptr;
     Downloader *Downloader1 = nullptr;
 
     DocumentFiles m_documents;
-    // The portal browser's document and the walk on it, created with WebBrowser1.
-    WebEngineDocument *m_portalDocument = nullptr;
-    PortalWalk *m_walk = nullptr;
+    // The portal browser's document and the check on it, created with WebBrowser1.
+    WebEngineCheck *m_portalCheck = nullptr;
     QPointer<frmResult> m_result;
     // Where the remembered password is kept (created by loadSettings).
     PasswordKeeper *m_passwords = nullptr;

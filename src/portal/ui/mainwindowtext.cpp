@@ -29,10 +29,15 @@ QString mainWindowTitle()
     return u"Bandwatch (South / East) 1.3"_s;
 }
 
-QString selectSiteMessage()
+QString selectSiteMessage(const QStringList &hosts)
 {
-    return u"Please select 'selfcare-north.telvanta.example' for north region and "
-           "'selfcare-west.telvanta.example' for west region. "_s;
+    QStringList quoted;
+    for (const QString &host : hosts)
+        quoted.append(u'\'' + host + u'\'');
+    QString choices = quoted.value(0);
+    if (quoted.size() > 1)
+        choices = quoted.mid(0, quoted.size() - 1).join(u", "_s) + u" or "_s + quoted.last();
+    return u"Please select your region's selfcare portal: "_s + choices + u". "_s;
 }
 
 QString passwordWarningText()

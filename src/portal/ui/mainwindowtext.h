@@ -15,8 +15,9 @@ QStringList defaultSelfcareHosts();
 // Title of the main window.
 QString mainWindowTitle();
 
-// What "Select selfcare site" asks for when no site is chosen.
-QString selectSiteMessage();
+// What "Select selfcare site" asks for when no site is chosen: the hosts of the list, each in
+// single quotes.
+QString selectSiteMessage(const QStringList &hosts = selfcareHosts());
 inline constexpr const char *kSelectSiteTitle = "Select selfcare site";
 
 // The notice below the login form: three paragraphs, each pair separated by two CR LF.

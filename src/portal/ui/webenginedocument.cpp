@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QUrl>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
@@ -53,6 +54,54 @@ QJsonArray jsonSteps(const DomPath &path)
 
 } // namespace
 
+QString loadFailureReason(const QWebEngineLoadingInfo &info)
+{
+    if (info.url().scheme() == u"about")
+        return QString();
+    const int code = info.errorCode();
+    // A page that loaded reports its HTTP status in this domain too, 200 and all.
+    if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain) {
+        if (code < 400)
+            return QString();
+        return u"it answered with HTTP status "_s + QString::number(code);
+    }
+    if (info.status() != QWebEngineLoadingInfo::LoadFailedStatus)
+        return QString();
+    switch (info.errorDomain()) {
+    case QWebEngineLoadingInfo::CertificateErrorDomain:
+        return u"its certificate was not accepted ("_s + info.errorString() + u')';
+    case QWebEngineLoadingInfo::DnsErrorDomain:
+        return u"its name was not found"_s;
+    default:
+        break;
+    }
+    // Chromium's network error numbers for the usual cases.
+    switch (code) {
+    case -102:
+        return u"the connection was refused: nothing answers at that address"_s;
+    case -105:
+    case -137:
+        return u"its name was not found"_s;
+    case -106:
+        return u"this computer is not connected to the internet"_s;
+    case -109:
+        return u"the address cannot be reached"_s;
+    case -118:
+        return u"the connection timed out"_s;
+    case -101:
+    case -100:
+    case -324:
+        return u"the connection was closed before the page came"_s;
+    case -3:
+        return QString(); // a load replaced by another one
+    default:
+        break;
+    }
+    if (code <= -200 && code > -300)
+        return u"its certificate was not accepted ("_s + info.errorString() + u')';
+    return u"the page could not be loaded ("_s + info.errorString() + u')';
+}
+
 WebEngineDocument::WebEngineDocument(QObject *parent)
     : QObject(parent)
     , m_profile(new QWebEngineProfile(this)) // no storage name: off the record
@@ -61,6 +110,14 @@ WebEngineDocument::WebEngineDocument(QObject *parent)
     m_page->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
     m_page->settings()->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
     connect(m_page, &PortalPage::documentComplete, this, &WebEngineDocument::DocumentComplete);
+    connect(m_page, &QWebEnginePage::loadingChanged, this, &WebEngineDocument::loadingChanged);
+}
+
+void WebEngineDocument::loadingChanged(const QWebEngineLoadingInfo &info)
+{
+    const QString reason = loadFailureReason(info);
+    if (!reason.isEmpty())
+        Q_EMIT loadFailed(info.url().toString(), reason);
 }
 
 WebEngineDocument::~WebEngineDocument()
@@ -174,7 +231,8 @@ void WebEngineDocument::elementsByTagName(
     run(u"var d = frameDoc(a.frame);"
         u"if (!d) return null;"
         u"var out = [], list = d.getElementsByTagName(a.tag);"
-        u"for (var i = 0; i < list.length; ++i) out.push([list[i].id, list[i].innerText]);"
+        u"for (var i = 0; i < list.length; ++i)"
+        u"  out.push([list[i].id, list[i].innerText, list[i].getClientRects().length > 0]);"
         u"return out;"_s,
         QJsonObject{{u"frame"_s, jsonPath(frame)}, {u"tag"_s, tag}}, false,
         [done](const QJsonValue &v) {
@@ -182,7 +240,7 @@ void WebEngineDocument::elementsByTagName(
                 return done(std::nullopt);
             QList<ElementText> out;
             for (const QJsonValue &e : v.toArray())
-                out.append({e[0].toString(), e[1].toString()});
+                out.append({e[0].toString(), e[1].toString(), e[2].toBool(true)});
             done(out);
         });
 }
@@ -216,7 +274,11 @@ void WebEngineDocument::readLogPage(const FramePath &frame, const LogPageQuery &
         u"if (r.noData) return r;"
         u"var form = d.getElementsByName(a.form)[0];"
         u"r.form = !!form;"
-        u"if (!form) return r;"
+        u"if (!form) {"
+        u"  r.text = (d.title ? d.title + ' ' : '') + String(d.body ? d.body.innerText : '');"
+        u"  r.text = r.text.substring(0, 400);"
+        u"  return r;"
+        u"}"
         u"var table = at(form, a.table);"
         u"r.table = !!(table && table.rows);"
         u"if (!r.table) return r;"
@@ -231,6 +293,7 @@ void WebEngineDocument::readLogPage(const FramePath &frame, const LogPageQuery &
         u"var next = pager && at(pager, a.next);"
         u"r.next = !!next;"
         u"r.nextTag = next ? String(next.tagName) : '';"
+        u"r.pagerText = pager ? String(pager.innerText).substring(0, 400) : '';"
         u"return r;"_s,
         QJsonObject{{u"frame"_s, jsonPath(frame)},
                     {u"noData"_s, query.noDataText},
@@ -261,6 +324,8 @@ void WebEngineDocument::readLogPage(const FramePath &frame, const LogPageQuery &
             page.pagerFound = o.value(u"pager"_s).toBool();
             page.nextFound = o.value(u"next"_s).toBool();
             page.nextTagName = o.value(u"nextTag"_s).toString();
+            page.pagerText = o.value(u"pagerText"_s).toString();
+            page.pageText = o.value(u"text"_s).toString();
             done(page);
         });
 }

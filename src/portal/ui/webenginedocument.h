@@ -7,10 +7,15 @@
 #include <QPointer>
 #include <QString>
 
+class QWebEngineLoadingInfo;
 class QWebEngineProfile;
 class QWebEnginePage;
 
 namespace bw {
+
+// What went wrong with a load, in words for a message ("the connection was refused: ..."); empty
+// when the load did not fail (or was only replaced by another).
+QString loadFailureReason(const QWebEngineLoadingInfo &info);
 
 class PortalPage;
 
@@ -50,6 +55,9 @@ Q_SIGNALS:
     // The page-complete event: once per finished frame document and once for the top-level
     // document (topLevel true).
     void DocumentComplete(bool topLevel, const QString &address);
+    // The top-level document could not be loaded (no connection, unknown name, certificate
+    // refused, an HTTP error status); reason in words.
+    void loadFailed(const QString &address, const QString &reason);
 
 private:
     // Runs body (a JavaScript function body that sees its arguments as `a` and the helpers
@@ -58,6 +66,8 @@ private:
     void run(const QString &body, const QJsonObject &args, bool pageWorld,
              std::function<void(const QJsonValue &)> answer);
     void runBool(const QString &body, const QJsonObject &args, Done done);
+
+    void loadingChanged(const QWebEngineLoadingInfo &info);
 
     QWebEngineProfile *m_profile;
     PortalPage *m_page;

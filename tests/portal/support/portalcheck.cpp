@@ -41,4 +41,42 @@ bool PortalCheck::run(const QString &host, bool caching, int timeoutMs)
     return waitFor([this] { return sink.calls > 0 || !recorder().isEmpty(); }, timeoutMs);
 }
 
+ControlledCheck::ControlledCheck()
+{
+    view.setPage(engine.page());
+    view.resize(1000, 700);
+    view.show();
+    CheckController &c = engine.controller();
+    QObject::connect(&c, &CheckController::progressChanged, [this](const CheckProgress &p) {
+        last = p;
+        if (onProgress)
+            onProgress(p);
+    });
+    QObject::connect(&c, &CheckController::succeeded, [this] { ending = QStringLiteral("ok"); });
+    QObject::connect(&c, &CheckController::failed, [this](const Message &m) {
+        ending = QStringLiteral("failed");
+        failure = m;
+    });
+    QObject::connect(&c, &CheckController::cancelled,
+                     [this] { ending = QStringLiteral("cancelled"); });
+}
+
+bool ControlledCheck::run(const QString &host, bool caching, const CheckOptions &options,
+                          int timeoutMs)
+{
+    fields.clear();
+    fields.mstrUserName = inputs.userName;
+    fields.mblnCachingEnabled = caching;
+    sink.calls = 0;
+    ending.clear();
+    failure = Message{};
+    recorder().clear();
+    QElapsedTimer clock;
+    clock.start();
+    engine.controller().start(host, options);
+    const bool ended = waitFor([this] { return !ending.isEmpty(); }, timeoutMs);
+    elapsedMs = clock.elapsed();
+    return ended;
+}
+
 } // namespace bw::test

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "checkcontroller.h"
 #include "checkfields.h"
 #include "portalinputs.h"
 #include "portalwalk.h"
 #include "recordingsink.h"
+#include "webenginecheck.h"
 #include "webenginedocument.h"
 
+#include <QElapsedTimer>
 #include <QWebEngineView>
 
 #include <functional>
@@ -31,6 +34,30 @@ struct PortalCheck
     PortalInputs inputs;
     RecordingSink sink{&fields};
     PortalWalk walk{document, fields, [this] { return inputs; }, sink};
+};
+
+// A whole check as the main window and the command line run it: the check controller on the
+// real browser, shown in a view, with a recording sink for the report.
+struct ControlledCheck
+{
+    ControlledCheck();
+
+    // Empties the per-check fields, starts the check at host and waits until it ended. False
+    // when it did not end within timeoutMs. onProgress, when given, sees every progress step.
+    bool run(const QString &host, bool caching, const CheckOptions &options = {},
+             int timeoutMs = 180000);
+
+    CheckFields fields;
+    PortalInputs inputs;
+    RecordingSink sink{&fields};
+    WebEngineCheck engine{fields, [this] { return inputs; }, sink};
+    QWebEngineView view;
+    std::function<void(const CheckProgress &)> onProgress;
+
+    QString ending; // "ok", "failed", "cancelled"; empty while running
+    Message failure;
+    CheckProgress last;
+    qint64 elapsedMs = 0; // from start to the end
 };
 
 } // namespace bw::test
