@@ -8,7 +8,7 @@
 # get the label "logic": the sanitizer run takes those. Every test main gives its process a
 # temporary home and Qt's test-mode paths, so that a test run by hand, outside CTest, never
 # touches a real home folder; CTest adds only the display and browser settings.
-set(BW_CORE_LIBS bw_common bw_report bw_secrets bw_billing bw_portal bw_cli bw_widgets_logic bw_portalsim
+set(BW_CORE_LIBS bw_common bw_report bw_secrets bw_billing bw_portal bw_cli bw_widgets_logic bw_portalsim bw_monitor
     Qt6::Core Qt6::Network)
 set(BW_GUI_LIBS bw_chart Qt6::Gui)
 

@@ -1,8 +1,11 @@
 // bandwatch: shows the main window and runs the event loop. The portal browser, and with it the
 // web engine, starts with the first portal check: a report from the cache never needs it.
+// "bandwatch --tray" (the autostart entry) starts in the tray without showing the window.
 #include "frmmain.h"
 #include "keychainsecretstore.h"
 #include "messageboxsink.h"
+#include "monitorapp.h"
+#include "processbackgroundcheck.h"
 #include "startuptiming.h"
 #include "terminationsignals.h"
 
@@ -18,6 +21,12 @@ int main(int argc, char **argv)
 
     // The web engine lists its start-up parameters at info level; users need not see them.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
+    // The automatic check runs in a process of its own, without a window (see MonitorApp).
+    bool backgroundCheck = false;
+    for (int i = 1; i < argc; ++i)
+        backgroundCheck = backgroundCheck || qstrcmp(argv[i], "--background-check") == 0;
+    if (backgroundCheck)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); // the web engine needs it
     QApplication app(argc, argv);
     // The settings file is named after the program: ~/.config/bandwatch/bandwatch.conf.
@@ -27,12 +36,18 @@ int main(int argc, char **argv)
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.bandwatch.Bandwatch"),
                                                  QIcon(QStringLiteral(":/icons/bandwatch.svg"))));
 
-    bw::MessageBoxSink messageBoxes;
-    bw::setMessageSink(&messageBoxes);
-
     // "Remember password" keeps the password in the desktop keyring when one answers.
     bw::KeychainSecretStore keyring;
     bw::setSecretStore(&keyring);
+
+    if (backgroundCheck) {
+        const int rc = bw::runBackgroundCheckProcess();
+        bw::setSecretStore(nullptr);
+        return rc;
+    }
+
+    bw::MessageBoxSink messageBoxes;
+    bw::setMessageSink(&messageBoxes);
 
     // A termination request ends the program as its Close button does: the settings are saved,
     // and leaving the event loop destroys the window and with it its temporary folder. Every
@@ -59,7 +74,13 @@ int main(int argc, char **argv)
     const QByteArray report = qgetenv("BANDWATCH_STARTUP_REPORT");
     if (!report.isEmpty())
         window.installEventFilter(new bw::StartupTiming(sinceStart, report == "quit", &window));
-    window.show();
+
+    bw::MonitorApp monitor(window, std::make_unique<bw::ProcessBackgroundCheck>(
+                                       QCoreApplication::applicationFilePath(),
+                                       QStringList{QStringLiteral("--background-check")}));
+    const bool inTray = QCoreApplication::arguments().contains(QStringLiteral("--tray"));
+    if (monitor.start(inTray))
+        window.show();
 
     const int rc = QApplication::exec();
     bw::setMessageSink(nullptr);

@@ -290,6 +290,10 @@ void frmMain::buildLoginInfo()
     buttons->addWidget(cmdCalculate);
     buttons->addWidget(cmdClose);
     buttons->addStretch();
+    cmdTrayAlerts =
+        named(new QPushButton(u"Tray && &Alerts..."_s, fraLoginInfo), u"cmdTrayAlerts"_s);
+    connect(cmdTrayAlerts, &QPushButton::clicked, this, &frmMain::monitorSettingsRequested);
+    buttons->addWidget(cmdTrayAlerts);
     grid->addLayout(buttons, row++, 1, 1, 2);
 
     lblPasswordWarning = named(new QLabel(fraLoginInfo), u"lblPasswordWarning"_s);
@@ -829,6 +833,18 @@ void frmMain::LoadCacheFileList()
     cmbCacheFiles->addItems(cacheEntries(folder));
     if (cmbCacheFiles->count() > 0)
         cmbCacheFiles->setCurrentIndex(cmbCacheFiles->count() - 1);
+}
+
+bool frmMain::showCacheReport(const QString &entry)
+{
+    ctlTabs1->setSelectedTab(2);
+    LoadCacheFileList();
+    const int index = cmbCacheFiles->findText(entry);
+    if (index < 0)
+        return false;
+    cmbCacheFiles->setCurrentIndex(index);
+    cmdCalculate_Click();
+    return true;
 }
 
 void frmMain::deleteCacheEntry()

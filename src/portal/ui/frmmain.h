@@ -59,6 +59,9 @@ public:
 
     // Refills the cache list from the cache folder and selects its last entry.
     void LoadCacheFileList();
+    // Shows the report of one cache entry as "Show Usage" does (the tray's "Show report");
+    // false when the entry is not in the cache folder.
+    bool showCacheReport(const QString &entry);
 
     // Asks the desktop to open an address; the outcome is not looked at.
     void L2N(const QString &address);
@@ -108,6 +111,8 @@ Q_SIGNALS:
     // The report has been built and the result window is about to be shown (for tests and the
     // start-up timing).
     void reportReady();
+    // "Tray && Alerts..." was pressed: the tray and alert settings are asked for.
+    void monitorSettingsRequested();
     // A portal check has ended in a failure (after its message) or was cancelled, and the
     // window is ready for the next check.
     void checkEnded();
@@ -174,6 +179,7 @@ private:
     QLabel *Label12 = nullptr;
     QPushButton *cmdCalculate = nullptr;
     QPushButton *cmdClose = nullptr;
+    QPushButton *cmdTrayAlerts = nullptr;
     QLabel *lblPasswordWarning = nullptr;
     QLabel *lblPasswordPlace = nullptr;
     QLabel *lblWebsite = nullptr;

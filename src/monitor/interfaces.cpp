@@ -1,0 +1,9 @@
+#include "backgroundcheck.h"
+#include "notifier.h"
+
+namespace bw {
+
+BackgroundCheck::~BackgroundCheck() = default;
+Notifier::~Notifier() = default;
+
+} // namespace bw
