@@ -1,6 +1,7 @@
 #include "settingsstore.h"
 
 #include "clsasmxor.h"
+#include "outputfile.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -411,7 +412,7 @@ void saveSettings(QSettings &store, const StoredSettings &values, bool minimised
         for (auto key : {"WindowState"_L1, "Height"_L1, "Width"_L1, "Left"_L1, "Top"_L1})
             put(key);
     }
-    store.sync();
+    syncPrivately(store);
 }
 
 double pixelsToTwips(int pixels, double dotsPerInch)

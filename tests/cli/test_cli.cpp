@@ -256,7 +256,7 @@ TEST(CliErrors, UsageAndInputErrorsGiveMessageAndStatus)
         {{QStringLiteral("decrypt"), kEntry, QStringLiteral("-o"),
           cli.path(QStringLiteral("no/such/folder/out.txt"))},
          1,
-         QStringLiteral("was not written")},
+         QStringLiteral("out.txt: cannot write: No such file or directory")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());
@@ -661,7 +661,7 @@ TEST(CliErrors, ReportAndBillRefuseBadInput)
          QStringLiteral("only one output")},
         {{report, kEntry, QStringLiteral("--csv"), cli.path(QStringLiteral("none/x.csv"))},
          1,
-         QStringLiteral("was not written")},
+         QStringLiteral("x.csv: cannot write: No such file or directory")},
         {{report, kEntry, QStringLiteral("--json"), cli.path(QStringLiteral("none/x.json"))},
          1,
          QStringLiteral("cannot write")},

@@ -11,6 +11,7 @@
 #include "neb.h"
 #include "numberformat.h"
 #include "officechart.h"
+#include "outputfile.h"
 #include "reportexport.h"
 #include "reporthost.h"
 #include "settingsstore.h"
@@ -708,7 +709,7 @@ void frmResult::Unload()
     writeSetting(*store, QStringLiteral("Plan3"), QString::number(cmbPlans->currentIndex()));
     for (neb *box : {nebBandWidthLimit, nebPlanCharge, nebRsPerMB})
         writeSetting(*store, box->objectName(), numberText(box->Value()));
-    store->sync();
+    syncPrivately(*store);
     // The window object outlives a showing: the next one starts as a freshly loaded window
     // would, on the Report tab with the built-in chart in front and no office-style chart.
     if (m_officeChart)
@@ -1212,13 +1213,12 @@ void frmResult::setReportDocument(const QString &html)
         }
     }
     const QString path = m_documentDir->filePath(QStringLiteral("report.htm"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        showError(file.errorString());
+    // The whole usage log: the user's alone, like the cache it comes from.
+    QString error;
+    if (!writeOutputFile(path, latin1Document(html), FileAccess::Private, &error)) {
+        showError(error);
         return;
     }
-    file.write(latin1Document(html));
-    file.close();
     WebBrowser1->load(QUrl::fromLocalFile(path));
 }
 
@@ -1257,7 +1257,7 @@ void frmResult::cmdSave_Click()
     if (!markup)
         return;
     // A failed write has shown its own error; it is not followed by a success message.
-    if (SaveFileData(fileName, *markup, false))
+    if (SaveFileData(fileName, *markup, false, FileAccess::Usual))
         showMessage(QStringLiteral("File saved successfully"), MsgIcon::Information);
 }
 
@@ -1269,7 +1269,7 @@ void frmResult::cmdExport_Click()
     const std::optional<QString> rows = exportUsageRows(m_document);
     if (!rows)
         return;
-    SaveFileData(fileName, *rows, false);
+    SaveFileData(fileName, *rows, false, FileAccess::Usual);
 }
 
 void frmResult::cmdCopyChart_Click()
