@@ -89,10 +89,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(root.value(u"days").toArray().size() == report.dayCount,
                QString::number(root.value(u"days").toArray().size()));
 
-    // Each record's From and To are the usage rows' cells as a reader sees them, in row order.
+    // Each record's From and To are the usage rows' cells as a reader sees them, newest (last in
+    // the row text) first, as the report lists them.
     const RowTextParse parsed = parseRowText(rows);
     qsizetype next = 0;
-    for (const UsageRow &row : parsed.rows) {
+    for (auto it = parsed.rows.crbegin(); it != parsed.rows.crend(); ++it) {
+        const UsageRow &row = *it;
         if (!isUsageRowFrom(row.cells[0]))
             continue;
         FUZZ_CHECK(next < records.size(), QStringLiteral("fewer records than usage rows"));
