@@ -38,8 +38,10 @@ for t in "${targets[@]}"; do
     corpus=$build/corpus/$t
     seeds=$build/seeds/$t
     mkdir -p "$corpus" "$seeds"
-    # shellcheck disable=SC2046
-    cp $(seeds_of "$t") "$seeds/"
+    for f in $(seeds_of "$t"); do
+        # Two fixtures may share a name: the folder tells them apart.
+        cp "$f" "$seeds/$(basename "$(dirname "$f")")-$(basename "$f")"
+    done
     echo "== $t: ${seconds} s"
     log=$build/findings/$t.log
     # shellcheck disable=SC2046
