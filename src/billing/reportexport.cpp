@@ -174,8 +174,13 @@ std::optional<QString> exportUsageRows(const QString &documentHtml)
         QStringList fields;
         for (qsizetype c = 0; c < kLogCells && c < cells.size(); ++c) {
             const Span &cell = cells[c];
-            fields.append(innerText(doc.mid(cell.contentStart, cell.contentEnd - cell.contentStart))
-                              .trimmed());
+            QString field =
+                innerText(doc.mid(cell.contentStart, cell.contentEnd - cell.contentStart))
+                    .trimmed();
+            // One record per line: a line break inside a cell (a character reference in a
+            // hand-made cache) would split the record in two.
+            field.replace(u'\r', u' ').replace(u'\n', u' ');
+            fields.append(field);
         }
         out += fields.join(QStringLiteral(", ")) + QStringLiteral("\r\n");
     }

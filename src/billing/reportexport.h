@@ -22,7 +22,8 @@ QString TrimAtNul(const QString &text);
 
 // The usage rows of the report document's detail table (its second table) as comma-separated
 // text: per usage row the trimmed text of its six log cells joined by ", ", each line ended
-// by CR LF, no header line, no quoting. nullopt when the document has no second table.
+// by CR LF, no header line, no quoting; a line break inside a cell becomes a blank. nullopt when
+// the document has no second table.
 std::optional<QString> exportUsageRows(const QString &documentHtml);
 
 // The markup of the report document's root element: the document without any document type

@@ -2,6 +2,7 @@
 // repair a cache with ordinary tools.
 #include "cacheentry.h"
 #include "cachefiles.h"
+#include "clioutput.h"
 #include "clsasmxor.h"
 #include "commandparser.h"
 #include "commands.h"
@@ -23,17 +24,7 @@ QCommandLineOption outputOption()
 
 void writeLatin1Output(CliIo &io, const QString &target, const QString &text)
 {
-    if (target == u"-") {
-        const QByteArray bytes = text.toLatin1();
-        if (io.out().write(bytes) != bytes.size())
-            throw CliError(QStringLiteral("cannot write to standard output"));
-        return;
-    }
-    if (QFileInfo(target).isDir())
-        throw CliError(QStringLiteral("%1 is a folder").arg(target));
-    // The engine's writer tells the reason itself (through the message seam, on stderr).
-    if (!SaveFileData(target, text, false))
-        throw CliError(QStringLiteral("%1 was not written").arg(target));
+    writeOutput(io, target, text.toLatin1());
 }
 
 int runDecrypt(CliIo &io, const QStringList &arguments)
@@ -102,17 +93,9 @@ int runEncrypt(CliIo &io, const QStringList &arguments)
     if (!parsed.ok)
         throw CliError(QStringLiteral("%1: not row text: %2").arg(path, parsed.error));
 
-    const QString target = cmd.value(output);
-    if (target == u"-") {
-        ClsAsmXor cipher;
-        cipher.EnDeCrypt(text, kCacheKey);
-        writeLatin1Output(io, target, text);
-    } else {
-        if (QFileInfo(target).isDir())
-            throw CliError(QStringLiteral("%1 is a folder").arg(target));
-        if (!SaveFileData(target, text, true))
-            throw CliError(QStringLiteral("%1 was not written").arg(target));
-    }
+    ClsAsmXor cipher;
+    cipher.EnDeCrypt(text, kCacheKey);
+    writeLatin1Output(io, cmd.value(output), text);
     return ExitOk;
 }
 

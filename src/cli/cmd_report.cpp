@@ -1,6 +1,7 @@
 // report: the report of a cached month, built by the windows' engine: the document as the
 // result window shows and saves it, the rows as Export writes them, a JSON document, or a short
 // summary.
+#include "clioutput.h"
 #include "commandparser.h"
 #include "commands.h"
 #include "jsonwriter.h"
@@ -12,7 +13,6 @@
 #include "valueformat.h"
 
 #include <QDateTime>
-#include <QSaveFile>
 
 namespace bw::cli {
 
@@ -123,24 +123,14 @@ void writeJson(JsonWriter &out, const ReportJob &job, const ReportData &data)
 
 void saveJson(CliIo &io, const QString &target, const ReportJob &job, const ReportData &data)
 {
-    if (target == u"-") {
-        JsonWriter out(io.out());
-        writeJson(out, job, data);
-        if (!out.flush())
-            throw CliError(QStringLiteral("cannot write to standard output"));
-        return;
-    }
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly))
-        throw CliError(QStringLiteral("%1: cannot write: %2").arg(target, file.errorString()));
+    CliOutput output(io, target);
     {
-        JsonWriter out(file);
+        JsonWriter out(output.device());
         writeJson(out, job, data);
-        if (!out.flush())
-            throw CliError(QStringLiteral("%1: cannot write: %2").arg(target, file.errorString()));
+        // A failed write is remembered by the output; commit reports it with its reason.
+        out.flush();
     }
-    if (!file.commit())
-        throw CliError(QStringLiteral("%1: cannot write: %2").arg(target, file.errorString()));
+    output.commit();
 }
 
 QString summaryText(const ReportJob &job, const ReportData &data)

@@ -17,8 +17,9 @@ int runDecrypt(CliIo &io, const QStringList &arguments);
 int runEncrypt(CliIo &io, const QStringList &arguments);
 
 // Writes text to a file named on the command line, or to standard output for "-", one byte per
-// character as the windows save their files (atomically, through the same routine). Throws
-// CliError when the file cannot be written.
+// character as the windows save their files (through the same output routine: a device or pipe
+// is written directly, a regular file replaced atomically). Throws CliError with the reason
+// when the output cannot be written.
 void writeLatin1Output(CliIo &io, const QString &target, const QString &text);
 
 } // namespace bw::cli

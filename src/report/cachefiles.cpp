@@ -2,6 +2,7 @@
 
 #include "clsasmxor.h"
 #include "messages.h"
+#include "outputfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,7 +16,7 @@
 
 namespace bw {
 
-bool SaveFileData(const QString &fileName, const QString &text, bool encipher)
+bool SaveFileData(const QString &fileName, const QString &text, bool encipher, FileAccess access)
 {
     // One byte per character; enciphering the bytes equals enciphering the characters first,
     // since every character written has a zero high byte.
@@ -23,17 +24,9 @@ bool SaveFileData(const QString &fileName, const QString &text, bool encipher)
     if (encipher)
         xorBytesWithKey(bytes.data(), bytes.size(), kCacheKey);
 
-    QSaveFile file(fileName);
     QString failure;
-    if (!file.open(QIODevice::WriteOnly))
-        failure = file.errorString();
-    else if (file.write(bytes) != bytes.size())
-        failure = file.errorString();
-    else if (!file.commit())
-        failure = file.errorString();
-    if (failure.isEmpty())
+    if (writeOutputFile(fileName, bytes, access, &failure))
         return true;
-    file.cancelWriting();
     showError(QStringLiteral("Cannot write the file %1: %2")
                   .arg(QDir::toNativeSeparators(fileName), failure));
     return false;
@@ -67,7 +60,8 @@ QString ReadFileData(const QString &fileName, bool decipher, QString *error)
 QString cacheFolder()
 {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
-    QDir().mkpath(folder);
+    // The usage log is the user's alone.
+    makePrivateFolder(folder);
     if (!folder.endsWith(u'/'))
         folder += u'/';
     return folder;

@@ -1,7 +1,10 @@
 #include "clsasmxor.h"
 
+#include "outputfile.h"
+
+#include <QClipboard>
 #include <QFile>
-#include <QSaveFile>
+#include <QGuiApplication>
 
 #include <cstring>
 #include <vector>
@@ -112,8 +115,9 @@ bool ClsAsmXor::EnDeCryptFile(const QString &fileFrom, const QString &fileTo,
     QFile in(fileFrom);
     if (!in.open(QIODevice::ReadOnly))
         return fail(in.errorString());
-    QSaveFile out(fileTo);
-    if (!out.open(QIODevice::WriteOnly))
+    // A file the user names: usual permissions; a device or pipe is written, not replaced.
+    OutputFile out(fileTo);
+    if (!out.open())
         return fail(out.errorString());
     QByteArray buffer(chunk, Qt::Uninitialized);
     for (;;) {
@@ -130,7 +134,7 @@ bool ClsAsmXor::EnDeCryptFile(const QString &fileFrom, const QString &fileTo,
         if (n == 0)
             break;
         xorBytesWithKey(buffer.data(), n, password);
-        if (out.write(buffer.constData(), n) != n)
+        if (out.device().write(buffer.constData(), n) != n)
             return fail(out.errorString());
     }
     if (!out.commit())

@@ -1,6 +1,7 @@
 #include "settingsstore.h"
 
 #include "clsasmxor.h"
+#include "outputfile.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -396,7 +397,7 @@ void saveSettings(QSettings &store, const StoredSettings &values, bool minimised
             continue;
         writeSetting(store, QString(def.key), savedText(def, v));
     }
-    store.sync();
+    syncPrivately(store);
 }
 
 double pixelsToTwips(int pixels, double dotsPerInch)

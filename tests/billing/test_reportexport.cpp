@@ -39,6 +39,17 @@ TEST(ReportExport, TwoDaysOfThreeAndTwoRowsGiveFiveLinesOfSixFields)
     }
 }
 
+TEST(ReportExport, LineBreakInsideACellDoesNotSplitTheRecord)
+{
+    // Found by fuzzing: character references for CR and LF in a hand-made cache's cell.
+    const QString doc = QStringLiteral(
+        "<html><body><table><tr><td>s</td></tr></table><table><tbody><tr><td>title</td></tr>"
+        "<tr><td>From</td></tr><tr><td>01-03-2009 10:00:00</td><td>x</td><td>3&#13;5</td>"
+        "<td>8&#10;8\r\n0</td><td>1<br>2</td><td>100</td></tr></tbody></table></body></html>");
+    EXPECT_EQ(exportUsageRows(doc),
+              QStringLiteral("01-03-2009 10:00:00, x, 3 5, 8 8  0, 1 2, 100\r\n"));
+}
+
 TEST(ReportExport, NoSecondTableExportsNothing)
 {
     EXPECT_FALSE(exportUsageRows(QStringLiteral("<html><body><table><tr><td>x</td></tr></table>"

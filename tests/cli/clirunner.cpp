@@ -16,7 +16,7 @@ CliRunner::CliRunner()
     EXPECT_TRUE(m_home.isValid());
 }
 
-CliResult CliRunner::run(const QStringList &arguments) const
+CliResult CliRunner::run(const QStringList &arguments, const QString &standardOutputFile) const
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -30,6 +30,8 @@ CliResult CliRunner::run(const QStringList &arguments) const
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(m_home.path());
+    if (!standardOutputFile.isEmpty())
+        process.setStandardOutputFile(standardOutputFile, QIODevice::Append);
     process.start(QStringLiteral(BW_CLI_PROGRAM), arguments);
     CliResult result;
     if (!process.waitForStarted(10000) || !process.waitForFinished(60000)) {

@@ -21,7 +21,8 @@ class CliRunner final
 public:
     CliRunner();
 
-    CliResult run(const QStringList &arguments) const;
+    // Standard output is captured, or goes to the file given (/dev/full, a pipe).
+    CliResult run(const QStringList &arguments, const QString &standardOutputFile = {}) const;
 
     // The folder the program keeps its cache files in, created.
     QString cacheFolder() const;

@@ -152,8 +152,9 @@ TEST(CliMonths, ListsEachCacheWithItsRecords)
     ASSERT_EQ(lines.size(), 5);
     EXPECT_TRUE(lines[0].startsWith("ENTRY"));
     EXPECT_TRUE(lines[0].contains("LINE"));
-    EXPECT_EQ(lines[3].simplified().toStdString(), "2009-03-billed@0484%2D222-a-b 2009-03 billed 0484-222 a-b 1 "
-                                     "01-03-2009 09:15:20 01-03-2009 09:15:20");
+    EXPECT_EQ(lines[3].simplified().toStdString(),
+              "2009-03-billed@0484%2D222-a-b 2009-03 billed 0484-222 a-b 1 "
+              "01-03-2009 09:15:20 01-03-2009 09:15:20");
     EXPECT_EQ(lines[4].simplified(), "2009-03-unbilled-john 2009-03 unbilled john 6 "
                                      "01-03-2009 09:15:20 20-03-2009 23:00:00");
 
@@ -273,7 +274,7 @@ TEST(CliErrors, UsageAndInputErrorsGiveMessageAndStatus)
         {{QStringLiteral("decrypt"), kEntry, QStringLiteral("-o"),
           cli.path(QStringLiteral("no/such/folder/out.txt"))},
          1,
-         QStringLiteral("was not written")},
+         QStringLiteral("out.txt: cannot write: No such file or directory")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());
@@ -841,7 +842,7 @@ TEST(CliErrors, ReportAndBillRefuseBadInput)
          QStringLiteral("only one output")},
         {{report, kEntry, QStringLiteral("--csv"), cli.path(QStringLiteral("none/x.csv"))},
          1,
-         QStringLiteral("was not written")},
+         QStringLiteral("x.csv: cannot write: No such file or directory")},
         {{report, kEntry, QStringLiteral("--json"), cli.path(QStringLiteral("none/x.json"))},
          1,
          QStringLiteral("cannot write")},

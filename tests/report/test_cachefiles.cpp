@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <sys/resource.h>
 
 using namespace bw;
@@ -126,6 +128,9 @@ TEST_F(CacheFiles, WriteFailingMidwayKeepsTheOldFileAndShowsTheError)
     EXPECT_TRUE(shown.title.isEmpty());
     EXPECT_EQ(shown.buttons, MsgButtons::Ok);
     EXPECT_TRUE(shown.text.contains(u"john.cache2")) << shown.text.toStdString();
+    // The system's reason, not "Unknown error".
+    EXPECT_TRUE(shown.text.contains(QString::fromLocal8Bit(std::strerror(EFBIG))))
+        << shown.text.toStdString();
     EXPECT_EQ(ReadFileData(file, true), u"old rows");
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("2009-03-billed-john.cache2")}); // no leftovers

@@ -151,7 +151,7 @@ void ReportPage::saveReport()
     if (!markup)
         return;
     // A failed write has shown its own error; it is not followed by a success message.
-    if (SaveFileData(fileName, *markup, false))
+    if (SaveFileData(fileName, *markup, false, FileAccess::Usual))
         showMessage(QStringLiteral("File saved successfully"), MsgIcon::Information);
 }
 
@@ -164,7 +164,7 @@ void ReportPage::exportRows()
     const std::optional<QString> rows = exportUsageRows(m_document);
     if (!rows)
         return;
-    SaveFileData(fileName, *rows, false);
+    SaveFileData(fileName, *rows, false, FileAccess::Usual);
 }
 
 } // namespace bw

@@ -4,6 +4,7 @@
 #include "linklabel.h"
 #include "neb.h"
 #include "numberformat.h"
+#include "outputfile.h"
 #include "paceframe.h"
 #include "pagewidgets.h"
 #include "settingsstore.h"
@@ -289,7 +290,7 @@ void SummaryPage::storeValues()
     writeSetting(*store, QStringLiteral("Plan3"), QString::number(cmbPlans->currentIndex()));
     for (neb *box : {nebBandWidthLimit, nebPlanCharge, nebRsPerMB})
         writeSetting(*store, box->objectName(), numberText(box->Value()));
-    store->sync();
+    syncPrivately(*store);
 }
 
 void SummaryPage::LoadCombo()

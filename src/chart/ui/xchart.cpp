@@ -6,6 +6,7 @@
 #include "dataformat.h"
 #include "imagefilename.h"
 #include "messages.h"
+#include "outputfile.h"
 #include "propertybag.h"
 #include "waitcursor.h"
 
@@ -21,7 +22,6 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -840,14 +840,17 @@ bool XChart::SaveChartImage(const QString &fileName, QString *error) const
     QByteArray format = QFileInfo(fileName).suffix().toLower().toLatin1();
     if (!QImageWriter::supportedImageFormats().contains(format))
         format = "png";
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || !m_image.save(&file, format.constData()) ||
-        !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
+    // A file the user names: usual permissions; a device or pipe is written, not replaced.
+    OutputFile file(fileName);
+    const bool ok =
+        file.open() && m_image.save(&file.device(), format.constData()) && file.commit();
+    if (!ok && error) {
+        *error = file.errorString();
+        if (error->isEmpty())
+            *error = QStringLiteral("The image could not be written as %1")
+                         .arg(QString::fromLatin1(format));
     }
-    return true;
+    return ok;
 }
 
 void XChart::saveAs()

@@ -7,6 +7,7 @@
 #include "messages.h"
 #include "monitor.h"
 #include "monitorsettingsdialog.h"
+#include "outputfile.h"
 #include "settingsstore.h"
 #include "trayicon.h"
 
@@ -90,7 +91,7 @@ bool MonitorApp::eventFilter(QObject *watched, QEvent *event)
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         if (keep && !m_store->value(kToldKey).toBool()) {
             m_store->setValue(kToldKey, true);
-            m_store->sync();
+            syncPrivately(*m_store);
             m_notifier->notify(QStringLiteral("Bandwatch keeps watching"),
                                QStringLiteral("Bandwatch runs on in the tray and checks your "
                                               "usage every %1 h. Quit it from the tray menu.")

@@ -1,6 +1,6 @@
 #include "documentfiles.h"
 
-#include <QSaveFile>
+#include "outputfile.h"
 
 namespace bw {
 
@@ -9,8 +9,8 @@ QUrl DocumentFiles::write(const QString &name, const QString &html)
     if (!m_dir.isValid())
         return {};
     const QString path = m_dir.filePath(name);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(html.toLatin1()) < 0 || !file.commit())
+    // The whole usage log: the user's alone, like the cache it comes from.
+    if (!writeOutputFile(path, html.toLatin1(), FileAccess::Private))
         return {};
     return QUrl::fromLocalFile(path);
 }
