@@ -1,4 +1,5 @@
 #include "alertrules.h"
+#include "outputfile.h"
 
 #include <QSettings>
 #include <QUrl>
@@ -64,7 +65,7 @@ void AlertMemory::save(QSettings &store) const
         store.setValue(key, lineText(it.value()));
     }
     store.endGroup();
-    store.sync();
+    syncPrivately(store);
 }
 
 QList<Alert> evaluateAlerts(const UsageReading &reading, const QList<int> &thresholds,

@@ -1,4 +1,5 @@
 #include "monitor.h"
+#include "outputfile.h"
 
 #include "backgroundcheck.h"
 #include "clock.h"
@@ -85,7 +86,7 @@ void Monitor::setPaused(bool paused)
 void Monitor::tick()
 {
     // The password may have been remembered or forgotten in the main window meanwhile.
-    m_store.sync();
+    syncPrivately(m_store);
     m_scheduler.setActive(automaticChecksRunning());
     if (!m_scheduler.poll(clock().now()))
         return;
@@ -163,7 +164,7 @@ void Monitor::saveHistory()
     m_store.setValue(QString(kHistory + QLatin1String("LastSuccess")),
                      h.lastSuccess.toString(Qt::ISODate));
     m_store.setValue(QString(kHistory + QLatin1String("FailuresInRow")), h.failuresInRow);
-    m_store.sync();
+    syncPrivately(m_store);
 }
 
 QString Monitor::scheduleText() const

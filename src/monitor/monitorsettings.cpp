@@ -1,4 +1,5 @@
 #include "monitorsettings.h"
+#include "outputfile.h"
 
 #include "secretstore.h"
 #include "settingsstore.h"
@@ -67,7 +68,7 @@ void saveMonitorSettings(QSettings &store, const MonitorSettings &s)
     store.setValue(key("Autostart"), s.autostart);
     store.setValue(key("DailyAlert"), s.dailyAlert);
     store.setValue(key("Paused"), s.paused);
-    store.sync();
+    syncPrivately(store);
 }
 
 std::optional<QList<int>> parseThresholds(const QString &text, QString *error)

@@ -1,4 +1,5 @@
 #include "usagestatus.h"
+#include "outputfile.h"
 
 #include "customplanvalues.h"
 #include "plantable.h"
@@ -219,7 +220,7 @@ void UsageStatus::save(QSettings &store) const
     put("TodayMB", optionalValue(todayMB));
     put("LastCheck", lastCheck.toString(Qt::ISODateWithMs));
     put("LastError", lastError);
-    store.sync();
+    syncPrivately(store);
 }
 
 UsageStatus UsageStatus::load(QSettings &store)
