@@ -129,10 +129,10 @@ frmMain::frmMain(std::unique_ptr<QSettings> settings, QWidget *parent)
 
 frmMain::~frmMain()
 {
-    // The walk works on m_check and reports to this window; as a child object it would outlive
-    // both (children go after the members), so it goes first.
-    delete m_walk;
-    m_walk = nullptr;
+    // The check (and its walk) works on m_check and reports to this window; as a child object it
+    // would outlive both (children go after the members), so it goes first.
+    delete m_portalCheck;
+    m_portalCheck = nullptr;
 }
 
 double frmMain::dotsPerInch() const
