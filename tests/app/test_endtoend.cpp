@@ -261,7 +261,7 @@ TEST(EndToEnd, FailedAndCancelledChecksLeaveTheWindowReady)
     // And the next check runs to its report.
     sim->setPageSize(50);
     const QString html = checkAndRead(window, calculate);
-    EXPECT_TRUE(html.contains(u"Detail listing"_s));
+    EXPECT_TRUE(html.contains(u"detail listing"_s)); // the text is lower-cased
     EXPECT_EQ(QDir(cacheFolder()).entryList(QDir::Files),
               QStringList{u"2009-03-unbilled-demo.cache2"_s});
     EXPECT_TRUE(test::recorder().isEmpty()) << test::recorder().texts().join(u'|').toStdString();

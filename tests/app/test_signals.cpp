@@ -78,18 +78,11 @@ TEST(TerminationSignals, EndTheProgramAsTheCloseButtonDoes)
         SCOPED_TRACE(strsignal(signal));
         ProgramRun run;
         ASSERT_TRUE(run.start()) << run.process.readAllStandardError().toStdString();
-        // The folder the report documents go to, as a check leaves it (with the whole log).
-        const QStringList folders = run.temporaryFolders();
-        ASSERT_EQ(folders.size(), 1);
-        QFile report(run.tempFolder() + u'/' + folders.first() + QStringLiteral("/report.htm"));
-        ASSERT_TRUE(report.open(QIODevice::WriteOnly));
-        report.write("<html>usage log</html>");
-        report.close();
-
         ASSERT_EQ(::kill(run.process.processId(), signal), 0);
         ASSERT_TRUE(run.process.waitForFinished(30000));
         EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(run.process.exitCode(), 0) << run.process.readAllStandardError().toStdString();
+        // Reports are shown from memory: no copy of the usage log is left in a temporary folder.
         EXPECT_TRUE(run.temporaryFolders().isEmpty());
 
         // The settings were saved: the keys only closing writes are there, the stored ones kept.
@@ -111,12 +104,9 @@ TEST(TerminationSignals, EndTheProgramWhileAStartUpMessageIsOpen)
     run.prepare(QStringLiteral("mlngColorFree"));
     run.launch();
     ASSERT_TRUE(run.process.waitForStarted(10000));
-    // The window's temporary folder is made before the settings are loaded.
-    QElapsedTimer waited;
-    waited.start();
-    while (run.temporaryFolders().isEmpty() && waited.elapsed() < 60000)
-        QThread::msleep(20);
-    ASSERT_EQ(run.temporaryFolders().size(), 1);
+    // The message about the bad setting comes up while the window is made, right after start.
+    QThread::msleep(1500);
+    ASSERT_EQ(run.process.state(), QProcess::Running);
 
     ASSERT_EQ(::kill(run.process.processId(), SIGTERM), 0);
     ASSERT_TRUE(run.process.waitForFinished(30000));

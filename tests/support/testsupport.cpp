@@ -30,9 +30,11 @@ TestHome::TestHome()
         const char *folder;
     } homes[] = {
         {"HOME", ""},
-        {"XDG_CONFIG_HOME", "/config"},
-        {"XDG_DATA_HOME", "/data"},
-        {"XDG_CACHE_HOME", "/cache"},
+        // The folders Qt's test mode uses under HOME, so that a program the test starts (which
+        // is not in test mode) reads and writes the same settings and data as the test.
+        {"XDG_CONFIG_HOME", "/.qttest/config"},
+        {"XDG_DATA_HOME", "/.qttest/share"},
+        {"XDG_CACHE_HOME", "/.qttest/cache"},
         {"XDG_STATE_HOME", "/state"},
         {"XDG_RUNTIME_DIR", "/runtime"},
     };
