@@ -109,8 +109,10 @@ UsageStatus usageFromRows(const QString &rows, const QString &month, QSettings &
     const QDate lastDay = dateOfDayCount(out.dtLastSessionStart);
     const double todayMB =
         out.lngUsageToday >= 0 && lastDay == today ? double(out.lngUsageToday) / 1024.0 : 0.0;
-    if (current)
+    if (current) {
         s.todayMB = todayMB;
+        s.projectedMB = s.usedMB / today.day() * first.daysInMonth();
+    }
 
     if (plan) {
         s.planChosen = true;
@@ -177,6 +179,15 @@ QString tooltipText(const UsageStatus &s, const QString &extra)
                             .arg(megabytesText(std::max(0.0, *s.dayAllowanceMB)));
             lines.append(days);
         }
+        if (s.projectedMB) {
+            QString projection = QStringLiteral("At this pace: ") + megabytesText(*s.projectedMB);
+            if (s.limitMB && *s.limitMB > 0)
+                projection += QStringLiteral(" by month end (%1 %)")
+                                  .arg(wholePercent(*s.projectedMB / *s.limitMB * 100.0));
+            else
+                projection += QStringLiteral(" by month end");
+            lines.append(projection);
+        }
     }
     if (s.lastCheck.isValid()) {
         const QString when = QLocale().toString(s.lastCheck, QLocale::ShortFormat);
@@ -218,6 +229,7 @@ void UsageStatus::save(QSettings &store) const
     put("DaysLeft", daysLeft);
     put("DayAllowanceMB", optionalValue(dayAllowanceMB));
     put("TodayMB", optionalValue(todayMB));
+    put("ProjectedMB", optionalValue(projectedMB));
     put("LastCheck", lastCheck.toString(Qt::ISODateWithMs));
     put("LastError", lastError);
     syncPrivately(store);
@@ -241,6 +253,7 @@ UsageStatus UsageStatus::load(QSettings &store)
     s.daysLeft = get("DaysLeft").toInt();
     s.dayAllowanceMB = readOptional(store, "DayAllowanceMB");
     s.todayMB = readOptional(store, "TodayMB");
+    s.projectedMB = readOptional(store, "ProjectedMB");
     s.lastCheck = QDateTime::fromString(get("LastCheck").toString(), Qt::ISODateWithMs);
     s.lastError = get("LastError").toString();
     return s;

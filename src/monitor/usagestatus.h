@@ -38,6 +38,9 @@ struct UsageStatus
     int daysLeft = 0;                     // days of the month from today on, today included
     std::optional<double> dayAllowanceMB; // what each of those days may use
     std::optional<double> todayMB;
+    // The month's usage at month end if each remaining day uses what the days so far used on
+    // average (the Summary tab's projection); only for the current month.
+    std::optional<double> projectedMB;
 
     QDateTime lastCheck;
     QString lastError; // empty when the last check succeeded

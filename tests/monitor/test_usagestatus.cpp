@@ -73,6 +73,8 @@ TEST_F(UsageStatusTest, UsageAgainstTheCustomPlan)
     ASSERT_TRUE(s.todayMB && s.dayAllowanceMB);
     EXPECT_DOUBLE_EQ(*s.todayMB, 100);
     EXPECT_DOUBLE_EQ(*s.dayAllowanceMB, 700.0 / 11); // what was left this morning
+    ASSERT_TRUE(s.projectedMB);
+    EXPECT_DOUBLE_EQ(*s.projectedMB, 400.0 / 21 * 31); // the days so far, carried to the end
 }
 
 TEST_F(UsageStatusTest, PlanKinds)
@@ -153,10 +155,11 @@ TEST(TrayTooltip, SaysUsageDaysAllowanceAndTheLastCheck)
     s.percent = 50;
     s.daysLeft = 10;
     s.dayAllowanceMB = 51.2;
+    s.projectedMB = 1536;
     s.lastCheck = QDateTime(QDate(2026, 3, 21), QTime(9, 30));
     const QString ok = tooltipText(s);
-    for (const char *part :
-         {"512 MB of 1.00 GB", "50 %", "10 days left", "51 MB a day", "Last check"})
+    for (const char *part : {"512 MB of 1.00 GB", "50 %", "10 days left", "51 MB a day",
+                             "At this pace: 1.50 GB by month end (150 %)", "Last check"})
         EXPECT_TRUE(ok.contains(QLatin1String(part))) << part << "\n" << ok.toStdString();
     s.lastError = u"The portal did not answer"_s;
     EXPECT_TRUE(tooltipText(s).contains(u"failed"_s));
