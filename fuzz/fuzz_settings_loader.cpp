@@ -57,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     QFile::remove(path);
     const qsizetype keys = settingsKeys().size();
-    FUZZ_CHECK(load.keysLoaded >= 0 && load.keysLoaded <= keys, QString::number(load.keysLoaded));
+    // At most one message per key: a bad value costs that key alone.
+    FUZZ_CHECK(load.errors.size() <= keys, load.errors.join(u'\n'));
     if (!load.complete())
         return 0;
 
@@ -74,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         QSettings store(again, QSettings::IniFormat);
         const SettingsLoad second = loadSettings(store, reloaded);
         FUZZ_CHECK(second.complete(),
-                   second.error + QStringLiteral("\n") + QString::fromLatin1(first));
+                   second.errors.join(u'\n') + QStringLiteral("\n") + QString::fromLatin1(first));
     }
     QFile::remove(again);
     const QByteArray second = saved(reloaded);
