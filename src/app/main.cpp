@@ -14,6 +14,10 @@
 #include <QIcon>
 #include <QLoggingCategory>
 
+#include <cstdio>
+
+#include <unistd.h>
+
 int main(int argc, char **argv)
 {
     QElapsedTimer sinceStart;
@@ -25,8 +29,15 @@ int main(int argc, char **argv)
     bool backgroundCheck = false;
     for (int i = 1; i < argc; ++i)
         backgroundCheck = backgroundCheck || qstrcmp(argv[i], "--background-check") == 0;
-    if (backgroundCheck)
+    if (backgroundCheck) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        // The engine's sandbox refuses to run as root; a check run by a root cron job still works.
+        if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")) {
+            qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+            std::fputs("bandwatch: running as root: the web engine's sandbox is turned off\n",
+                       stderr);
+        }
+    }
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); // the web engine needs it
     QApplication app(argc, argv);
     // The settings file is named after the program: ~/.config/bandwatch/bandwatch.conf.

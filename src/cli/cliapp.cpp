@@ -24,6 +24,9 @@ struct Command
 };
 
 const std::array kCommands{
+    Command{QLatin1StringView("check"),
+            QLatin1StringView("Check the portal without windows and summarise the month"),
+            &runCheck},
     Command{QLatin1StringView("months"),
             QLatin1StringView("List the cached months in the data folder"), &runMonths},
     Command{QLatin1StringView("report"),

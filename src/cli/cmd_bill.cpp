@@ -1,5 +1,6 @@
 // bill: the summary and bill of the Summary tab for a cached month and a tariff plan, computed
 // by the same function as the window.
+#include "billoutput.h"
 #include "commandparser.h"
 #include "commands.h"
 #include "customplanvalues.h"
@@ -20,38 +21,12 @@
 
 namespace bw::cli {
 
-namespace {
-
 // The bars are given as a share of the full bar: W = 100.
 constexpr double kBarWidth = 100.0;
 
-QDate todayOption(const CommandParser &cmd, const QCommandLineOption &today)
+void writeBillMembers(JsonWriter &out, const ChosenPlan &plan, const SummaryInput &input,
+                      const SummaryDisplay &d)
 {
-    if (!cmd.isSet(today))
-        return clock().today();
-    const QString text = cmd.value(today);
-    static const QRegularExpression form(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
-    const QDate date = QDate::fromString(text, Qt::ISODate);
-    if (!form.match(text).hasMatch() || !date.isValid())
-        throw usageError(QStringLiteral("bad date '%1': give the day as YYYY-MM-DD").arg(text));
-    return date;
-}
-
-QString percentOfBar(double width)
-{
-    return QString::number(width / kBarWidth * 100.0, 'f', 1) + QStringLiteral(" %");
-}
-
-void writeJson(CliIo &io, const ReportJob &job, const ChosenPlan &plan, const SummaryInput &input,
-               const SummaryDisplay &d)
-{
-    JsonWriter out(io.out());
-    out.beginObject();
-    out.member(u"entry", job.source.entry);
-    out.member(u"monthKey", job.source.monthKey);
-    out.member(u"planType", job.planType);
-    out.member(u"today", input.today.toString(Qt::ISODate));
-
     out.key(u"plan");
     out.beginObject();
     out.member(u"slot", plan.slot);
@@ -113,6 +88,60 @@ void writeJson(CliIo &io, const ReportJob &job, const ChosenPlan &plan, const Su
     out.member(u"picActualDownloadShare", d.picActualDownloadWidth / kBarWidth);
     out.member(u"picExcessDownloadShare", d.picExcessDownloadWidth / kBarWidth);
     out.endObject();
+}
+
+BillOfMonth computeBill(PlanTable &table, ChosenPlan chosen, const ReportJob &job, QDate today)
+{
+    SummaryInput input;
+    input.lngTotalKB = job.output.lngTotalKB;
+    input.lngChargedKB = job.output.lngChargedKB;
+    input.dtLastSessionStart = job.output.dtLastSessionStart;
+    input.lngUsageToday = job.output.lngUsageToday;
+    input.plan = chosen.record;
+    input.customRow = chosen.custom;
+    input.today = today;
+    input.barWidth = kBarWidth;
+    SummaryResult result = CreateSummary(input, SummaryDisplay());
+    if (result.limitReplaced) {
+        // As in the window: a custom limit of 0 becomes 1 MB and the summary is computed again.
+        table.setNumber(chosen.slot, 2, 1);
+        chosen.record = *table.record(chosen.slot);
+        input.plan = chosen.record;
+        result = CreateSummary(input, result.display);
+    }
+    return BillOfMonth{std::move(chosen), input, result.display};
+}
+
+namespace {
+
+QDate todayOption(const CommandParser &cmd, const QCommandLineOption &today)
+{
+    if (!cmd.isSet(today))
+        return clock().today();
+    const QString text = cmd.value(today);
+    static const QRegularExpression form(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+    const QDate date = QDate::fromString(text, Qt::ISODate);
+    if (!form.match(text).hasMatch() || !date.isValid())
+        throw usageError(QStringLiteral("bad date '%1': give the day as YYYY-MM-DD").arg(text));
+    return date;
+}
+
+QString percentOfBar(double width)
+{
+    return QString::number(width / kBarWidth * 100.0, 'f', 1) + QStringLiteral(" %");
+}
+
+void writeJson(CliIo &io, const ReportJob &job, const ChosenPlan &plan, const SummaryInput &input,
+               const SummaryDisplay &d)
+{
+    JsonWriter out(io.out());
+    out.beginObject();
+    out.member(u"entry", job.source.entry);
+    out.member(u"monthKey", job.source.monthKey);
+    out.member(u"planType", job.planType);
+    out.member(u"today", input.today.toString(Qt::ISODate));
+
+    writeBillMembers(out, plan, input, d);
     writePaceJson(out, paceOfReport(job, input));
     out.endObject();
 }
@@ -205,31 +234,14 @@ int runBill(CliIo &io, const QStringList &arguments)
     const QDate day = todayOption(cmd, today);
     const StoredState state(io, !cmd.isSet(options.noSettings));
     PlanTable table;
-    ChosenPlan chosen = choosePlan(table, cmd, planOptions, state);
+    const ChosenPlan chosen = choosePlan(table, cmd, planOptions, state);
     const ReportJob job = buildReport(cmd.positionalArguments().first(), state, planType);
 
-    SummaryInput input;
-    input.lngTotalKB = job.output.lngTotalKB;
-    input.lngChargedKB = job.output.lngChargedKB;
-    input.dtLastSessionStart = job.output.dtLastSessionStart;
-    input.lngUsageToday = job.output.lngUsageToday;
-    input.plan = chosen.record;
-    input.customRow = chosen.custom;
-    input.today = day;
-    input.barWidth = kBarWidth;
-    SummaryResult result = CreateSummary(input, SummaryDisplay());
-    if (result.limitReplaced) {
-        // As in the window: a custom limit of 0 becomes 1 MB and the summary is computed again.
-        table.setNumber(chosen.slot, 2, 1);
-        chosen.record = *table.record(chosen.slot);
-        input.plan = chosen.record;
-        result = CreateSummary(input, result.display);
-    }
-
+    const BillOfMonth bill = computeBill(table, chosen, job, day);
     if (cmd.isSet(json))
-        writeJson(io, job, chosen, input, result.display);
+        writeJson(io, job, bill.plan, bill.input, bill.display);
     else
-        io.print(billText(job, chosen, input, result.display));
+        io.print(billText(job, bill.plan, bill.input, bill.display));
     return ExitOk;
 }
 

@@ -15,6 +15,7 @@ int runBill(CliIo &io, const QStringList &arguments);
 int runHistory(CliIo &io, const QStringList &arguments);
 int runDecrypt(CliIo &io, const QStringList &arguments);
 int runEncrypt(CliIo &io, const QStringList &arguments);
+int runCheck(CliIo &io, const QStringList &arguments);
 
 // Writes text to a file named on the command line, or to standard output for "-", one byte per
 // character as the windows save their files (through the same output routine: a device or pipe

@@ -13,6 +13,8 @@ struct CheckOutcome
     QString rows;       // the month's row text (cached rows included)
     QString monthKey;   // "yyyy-MM" of the rows; empty when the month has no usage yet
     QString cacheEntry; // the cache entry written, when caching is on
+    int records = 0;    // rows of the month
+    int newRecords = 0; // rows this check fetched (not in the cache before)
 };
 
 // A check of the current month with the stored login, run where the user does not see it and

@@ -16,7 +16,8 @@ CliRunner::CliRunner()
     EXPECT_TRUE(m_home.isValid());
 }
 
-CliResult CliRunner::run(const QStringList &arguments, const QString &standardOutputFile) const
+CliResult CliRunner::run(const QStringList &arguments, const QString &standardOutputFile,
+                         const QByteArray &input, int timeoutMs) const
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -34,7 +35,12 @@ CliResult CliRunner::run(const QStringList &arguments, const QString &standardOu
         process.setStandardOutputFile(standardOutputFile, QIODevice::Append);
     process.start(QStringLiteral(BW_CLI_PROGRAM), arguments);
     CliResult result;
-    if (!process.waitForStarted(10000) || !process.waitForFinished(60000)) {
+    const bool started = process.waitForStarted(10000);
+    if (started) {
+        process.write(input); // written while it is waited for
+        process.closeWriteChannel();
+    }
+    if (!started || !process.waitForFinished(timeoutMs)) {
         ADD_FAILURE() << "bandwatch-cli did not run: " << process.errorString().toStdString();
         process.kill();
         process.waitForFinished();

@@ -21,8 +21,10 @@ class CliRunner final
 public:
     CliRunner();
 
-    // Standard output is captured, or goes to the file given (/dev/full, a pipe).
-    CliResult run(const QStringList &arguments, const QString &standardOutputFile = {}) const;
+    // Standard output is captured, or goes to the file given (/dev/full, a pipe). Standard
+    // input holds `input` and is then closed.
+    CliResult run(const QStringList &arguments, const QString &standardOutputFile = {},
+                  const QByteArray &input = {}, int timeoutMs = 60000) const;
 
     // The folder the program keeps its cache files in, created.
     QString cacheFolder() const;

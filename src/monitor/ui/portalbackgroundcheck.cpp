@@ -75,13 +75,17 @@ void PortalBackgroundCheck::start()
     const std::unique_ptr<QSettings> store = openSettingsStore();
     StoredSettings stored;
     loadSettings(*store, stored); // a value that cannot be used reads as its default
+    if (m_overrides.userName)
+        stored.txtUserName = *m_overrides.userName;
+    if (m_overrides.phone)
+        stored.txtPhoneNumber = *m_overrides.phone;
     const QStringList hosts = selfcareHosts();
     QString problem;
-    if (stored.Selfcaresite < 0 || stored.Selfcaresite >= hosts.size())
+    if (!m_overrides.host && (stored.Selfcaresite < 0 || stored.Selfcaresite >= hosts.size()))
         problem = QStringLiteral("No self-care portal is chosen in the main window.");
     else if (stored.txtUserName.trimmed().isEmpty())
         problem = QStringLiteral("No user id is stored in the main window.");
-    else if (stored.chkSavePassword != 1)
+    else if (!m_overrides.password && stored.chkSavePassword != 1)
         problem = QStringLiteral("Automatic checks need a remembered password.");
     if (!problem.isEmpty()) {
         // Reported after start() returns, as a real check would.
@@ -93,13 +97,13 @@ void PortalBackgroundCheck::start()
     m_fields.mstrUserName = stored.txtUserName;
     m_fields.mblnCachingEnabled = stored.mblnCachingEnabled;
     m_phone = stored.txtPhoneNumber;
-    m_host = hosts.at(stored.Selfcaresite);
+    m_host = m_overrides.host ? *m_overrides.host : hosts.at(stored.Selfcaresite);
     m_timeout.start();
 
     // The settings file holds the password only where no keyring answered.
     SecretStore *keyring = secretStore();
-    if (!stored.txtPassword.isEmpty() || !keyring) {
-        m_password = stored.txtPassword;
+    if (m_overrides.password || !stored.txtPassword.isEmpty() || !keyring) {
+        m_password = m_overrides.password ? *m_overrides.password : stored.txtPassword;
         QTimer::singleShot(0, this, &PortalBackgroundCheck::walk);
         return;
     }
@@ -137,7 +141,8 @@ void PortalBackgroundCheck::walk()
             in.userName = m_fields.mstrUserName;
             in.password = m_password;
             in.phoneNumber = m_phone;
-            in.unbilled = true;
+            in.unbilled = m_overrides.billedIndex < 0;
+            in.billedIndex = qMax(0, m_overrides.billedIndex);
             return in;
         },
         *this, this);
@@ -173,6 +178,10 @@ void PortalBackgroundCheck::finish(bool ok, const QString &error)
         outcome.monthKey = m_fields.mstrMonthKey;
         if (!m_fields.mstrCacheFile.isEmpty() && m_fields.mblnCachingEnabled)
             outcome.cacheEntry = QFileInfo(m_fields.mstrCacheFile).completeBaseName();
+        outcome.records = int(m_fields.mstrRows.count(QStringLiteral("<TR>"), Qt::CaseInsensitive));
+        outcome.newRecords =
+            outcome.records -
+            int(m_fields.mstrCachedRows.count(QStringLiteral("<TR>"), Qt::CaseInsensitive));
     }
     release();
     m_password.clear();

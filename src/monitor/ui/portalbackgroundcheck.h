@@ -9,10 +9,22 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace bw {
 
 class WebEngineCheck;
+
+// What a check started from the command line gives instead of the stored login. A password
+// given here needs no "Remember password"; billedIndex -1 checks the unbilled month.
+struct CheckOverrides
+{
+    std::optional<QString> host;
+    std::optional<QString> userName;
+    std::optional<QString> password;
+    std::optional<QString> phone;
+    int billedIndex = -1;
+};
 
 // The automatic check: the check controller of the main window (walk, log reader, time limits)
 // on a page of its own that no window shows, with the login the main window remembers (the password
@@ -35,6 +47,9 @@ public:
     // The time limit of one check (tests shorten it).
     void setTimeoutSeconds(int seconds) { m_timeout.setInterval(seconds * 1000); }
 
+    // Used by the checks that start after it.
+    void setOverrides(const CheckOverrides &overrides) { m_overrides = overrides; }
+
     void start() override;
     bool isBusy() const override;
 
@@ -46,6 +61,7 @@ private:
     void release();
 
     std::function<bool()> m_userCheckRunning;
+    CheckOverrides m_overrides;
     CheckFields m_fields;
     QString m_password;
     QString m_phone;

@@ -3,6 +3,7 @@
 #include "portalbackgroundcheck.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -18,6 +19,8 @@ QByteArray outcomeToJson(const CheckOutcome &o)
     json.insert(QStringLiteral("rows"), o.rows);
     json.insert(QStringLiteral("monthKey"), o.monthKey);
     json.insert(QStringLiteral("cacheEntry"), o.cacheEntry);
+    json.insert(QStringLiteral("records"), o.records);
+    json.insert(QStringLiteral("newRecords"), o.newRecords);
     return QJsonDocument(json).toJson(QJsonDocument::Compact);
 }
 
@@ -37,6 +40,8 @@ CheckOutcome outcomeFromJson(const QByteArray &json, QString *error)
     o.rows = obj.value(QStringLiteral("rows")).toString();
     o.monthKey = obj.value(QStringLiteral("monthKey")).toString();
     o.cacheEntry = obj.value(QStringLiteral("cacheEntry")).toString();
+    o.records = obj.value(QStringLiteral("records")).toInt();
+    o.newRecords = obj.value(QStringLiteral("newRecords")).toInt();
     return o;
 }
 
@@ -120,9 +125,44 @@ void ProcessBackgroundCheck::fail(const QString &error)
     Q_EMIT finished(o);
 }
 
+namespace {
+
+// The options "bandwatch-cli check" passes on; anything it does not know is left alone.
+void readOverrides(PortalBackgroundCheck &check)
+{
+    const QStringList args = QCoreApplication::arguments();
+    CheckOverrides overrides;
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        const QString &arg = args.at(i);
+        const bool hasValue = i + 1 < args.size();
+        if (arg == QLatin1String("--site") && hasValue)
+            overrides.host = args.at(++i);
+        else if (arg == QLatin1String("--user") && hasValue)
+            overrides.userName = args.at(++i);
+        else if (arg == QLatin1String("--phone") && hasValue)
+            overrides.phone = args.at(++i);
+        else if (arg == QLatin1String("--billed") && hasValue)
+            overrides.billedIndex = args.at(++i).toInt() - 1;
+        else if (arg == QLatin1String("--timeout") && hasValue)
+            check.setTimeoutSeconds(qMax(1, args.at(++i).toInt()));
+        else if (arg == QLatin1String("--password-stdin")) {
+            // One line; the caller writes it and closes the pipe, so this never waits long.
+            QFile in;
+            QString line;
+            if (in.open(stdin, QIODevice::ReadOnly))
+                line = QString::fromUtf8(in.readLine()).remove(u'\n').remove(u'\r');
+            overrides.password = line;
+        }
+    }
+    check.setOverrides(overrides);
+}
+
+} // namespace
+
 int runBackgroundCheckProcess()
 {
     PortalBackgroundCheck check;
+    readOverrides(check);
     int rc = 1;
     QObject::connect(&check, &BackgroundCheck::finished, &check, [&rc](const CheckOutcome &o) {
         const QByteArray json = outcomeToJson(o);
