@@ -275,7 +275,8 @@ int runCheck(CliIo &io, const QStringList &arguments)
     text.add(QStringLiteral("Records"),
              QStringLiteral("%1 (%2 new)").arg(outcome.records).arg(outcome.newRecords));
     if (bill) {
-        text.add(QStringLiteral("Used"), bill->display.lblUsedBandWidth.trimmed() + QStringLiteral(" of ") +
+        text.add(QStringLiteral("Used"), bill->display.lblUsedBandWidth.trimmed() +
+                                             QStringLiteral(" of ") +
                                              bill->display.lblBandWidthLimit.trimmed());
         text.add(QStringLiteral("Percent"), bill->display.txtPercentage);
     } else {
