@@ -832,14 +832,22 @@ QString frmMain::readCachedMonth(const QString &path, QString *error)
         return ReadFileData(path, true, error);
     showReportProgress(u"Reading the cached month\u2026"_s);
     QString rows;
+    std::vector<DayUsage> days;
+    const qint32 planType = m_glngPlanType;
     QEventLoop wait;
-    std::unique_ptr<QThread> reader(
-        QThread::create([&rows, &path, error] { rows = ReadFileData(path, true, error); }));
+    // The summary's days are summed there too: over a large month that takes as long again.
+    std::unique_ptr<QThread> reader(QThread::create([&rows, &days, &path, error, planType] {
+        rows = ReadFileData(path, true, error);
+        if (error->isEmpty())
+            days = ReportBuilder().sums(rows, planType).days;
+    }));
     // Queued across the threads: the quit arrives only once the loop runs.
     connect(reader.get(), &QThread::finished, &wait, &QEventLoop::quit);
     reader->start();
     wait.exec(QEventLoop::ExcludeUserInputEvents);
     reader->wait();
+    if (error->isEmpty())
+        resultWindow().setPaceDays(rows, planType, std::move(days));
     return rows;
 }
 
