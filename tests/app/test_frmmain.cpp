@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -422,6 +423,33 @@ TEST_F(MainWindowTest, CacheModeReportsTheChosenFile)
     EXPECT_EQ(rowsShown, 2);
     EXPECT_TRUE(
         waitUntil([&] { return child<ctlTabs>(*w, u"ctlPasswordVersion"_s)->SelectedTab() == 1; }));
+    EXPECT_TRUE(test::recorder().isEmpty()) << test::recorder().texts().join(u'|').toStdString();
+}
+
+// A month too large to read at once is read on a worker thread under a progress box: the rows
+// arrive whole, and the box is gone once the result window opens.
+TEST_F(MainWindowTest, LargeCachedMonthIsReadUnderAProgressBox)
+{
+    const QString row = u"<TR><TD>01-04-2009 10:00:00</TD><TD>01-04-2009 11:00:00</TD><TD>100</TD>"
+                        "<TD>924</TD><TD>1024</TD><TD>1024</TD></TR>"_s;
+    const QString rows = row.repeated(qsizetype(9 << 20) / row.size() + 1);
+    writeCacheFile(u"2009-04-unbilled-john"_s, rows);
+    auto w = open();
+    child<ctlTabs>(*w, u"ctlTabs1"_s)->setSelectedTab(2);
+    bool shown = false;
+    bool boxOpen = true;
+    QObject::connect(w.get(), &frmMain::reportReady, w.get(), [&] {
+        shown = true;
+        boxOpen = false;
+        for (QProgressDialog *box : w->findChildren<QProgressDialog *>())
+            boxOpen = boxOpen || box->isVisible();
+        QTimer::singleShot(0, w.get(), [&] { w->resultWindow().reject(); });
+    });
+    QTest::mouseClick(child<QPushButton>(*w, u"cmdShowUsage"_s), Qt::LeftButton);
+    EXPECT_EQ(w->checkFields().mstrRows, rows);
+    ASSERT_TRUE(waitUntil([&] { return shown; }, 60000));
+    EXPECT_FALSE(boxOpen);
+    EXPECT_EQ(w->resultWindow().lngTotalKB, qint64(1024) * (rows.size() / row.size()));
     EXPECT_TRUE(test::recorder().isEmpty()) << test::recorder().texts().join(u'|').toStdString();
 }
 

@@ -367,6 +367,15 @@ void frmResult::updatePaceContext()
     m_summaryPage->setPaceContext(std::move(context));
 }
 
+void frmResult::setPaceDays(const QString &rows, qint32 planType, std::vector<DayUsage> days)
+{
+    m_paceRows = rows;
+    m_pacePlanType = planType;
+    m_paceRowsKnown = true;
+    m_paceDays = std::move(days);
+    m_historyPage->invalidate();
+}
+
 void frmResult::chkExclude_Click(int index)
 {
     if (blnSettingUp)

@@ -55,6 +55,9 @@ public:
     void LoadCombo();
     // Bills the report (the public fields) against the chosen plan on the Summary tab.
     void CreateSummary();
+    // The days of `rows` as summed for `planType` elsewhere (off the UI thread for a large
+    // month): the next summary takes them instead of summing the rows again.
+    void setPaceDays(const QString &rows, qint32 planType, std::vector<DayUsage> days);
     // Fills the built-in chart from the main window's chart data unless blnChartInitialised.
     void UpdateGraphControl();
     // Creates, styles and sizes the office-style chart ("Chart Type 2").

@@ -25,6 +25,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
@@ -41,6 +42,7 @@
 #include <QSettings>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -788,8 +790,9 @@ void frmMain::startCacheCheck()
         return;
     }
     QString error;
-    m_check.mstrRows = ReadFileData(path, true, &error);
+    m_check.mstrRows = readCachedMonth(path, &error);
     if (!error.isEmpty()) {
+        m_reportProgress.reset();
         showError(error);
         return;
     }
@@ -806,8 +809,9 @@ bool frmMain::openCachedMonth(const QString &entry)
         return false;
     }
     QString error;
-    QString rows = ReadFileData(path, true, &error);
+    QString rows = readCachedMonth(path, &error);
     if (!error.isEmpty()) {
+        m_reportProgress.reset();
         showError(error);
         return false;
     }
@@ -817,6 +821,46 @@ bool frmMain::openCachedMonth(const QString &entry)
     m_reportEntry = cacheEntryInfo(entry);
     WriteOutput();
     return true;
+}
+
+// Reading and deciphering a large month takes most of a second: it runs on a worker thread
+// while the progress box (modal, so nothing else can be started) shows it and the windows go on
+// painting. The box stays open for the build that follows.
+QString frmMain::readCachedMonth(const QString &path, QString *error)
+{
+    if (QFileInfo(path).size() <= kLargeReportChars)
+        return ReadFileData(path, true, error);
+    showReportProgress(u"Reading the cached month\u2026"_s);
+    QString rows;
+    std::vector<DayUsage> days;
+    const qint32 planType = m_glngPlanType;
+    QEventLoop wait;
+    // The summary's days are summed there too: over a large month that takes as long again.
+    std::unique_ptr<QThread> reader(QThread::create([&rows, &days, &path, error, planType] {
+        rows = ReadFileData(path, true, error);
+        if (error->isEmpty())
+            days = ReportBuilder().sums(rows, planType).days;
+    }));
+    // Queued across the threads: the quit arrives only once the loop runs.
+    connect(reader.get(), &QThread::finished, &wait, &QEventLoop::quit);
+    reader->start();
+    wait.exec(QEventLoop::ExcludeUserInputEvents);
+    reader->wait();
+    if (error->isEmpty())
+        resultWindow().setPaceDays(rows, planType, std::move(days));
+    return rows;
+}
+
+void frmMain::showReportProgress(const QString &text)
+{
+    if (!m_reportProgress) {
+        m_reportProgress =
+            std::make_unique<QProgressDialog>(text, QString(), 0, 0, isVisible() ? this : nullptr);
+        m_reportProgress->setWindowTitle(u"Bandwatch"_s);
+        m_reportProgress->setWindowModality(Qt::ApplicationModal);
+        m_reportProgress->setMinimumDuration(300);
+    }
+    m_reportProgress->setLabelText(text);
 }
 
 void frmMain::LoadCacheFileList()
@@ -930,19 +974,15 @@ void frmMain::WriteOutput()
     input.withScratchDocument = false;
     // A month of many records takes seconds: the build shows how far it is and lets the
     // windows paint meanwhile (the progress box is modal, so no click starts another build).
-    std::unique_ptr<QProgressDialog> progress;
     if (m_check.mstrRows.size() > kLargeReportChars) {
-        progress = std::make_unique<QProgressDialog>(u"Building the report..."_s, QString(), 0, 100,
-                                                     isVisible() ? this : nullptr);
-        progress->setWindowTitle(u"Bandwatch"_s);
-        progress->setWindowModality(Qt::ApplicationModal);
-        progress->setMinimumDuration(300);
-        input.progress = [&progress](int percent) {
-            progress->setValue(percent);
+        showReportProgress(u"Building the report..."_s);
+        m_reportProgress->setRange(0, 100);
+        input.progress = [this](int percent) {
+            m_reportProgress->setValue(percent);
         };
     }
     const ReportOutput out = ReportBuilder().build(input);
-    progress.reset();
+    m_reportProgress.reset();
     out.applyTo(result, m_display);
     if (!out.complete()) {
         // What was built before the bad row stays; the result window still opens.

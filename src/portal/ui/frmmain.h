@@ -21,6 +21,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
+class QProgressDialog;
 class QPushButton;
 class QRadioButton;
 class QTimer;
@@ -136,6 +137,8 @@ private:
     void startPortalCheck(const QString &host);
     PortalInputs portalInputs() const;
     void startCacheCheck();
+    QString readCachedMonth(const QString &path, QString *error);
+    void showReportProgress(const QString &text);
     void abandonPortalWalk();
     void showCheckProgress(const CheckProgress &progress);
     void checkFailed(const Message &message);
@@ -153,6 +156,9 @@ private:
     CheckFields m_check;
     // Which month, bill type, user and line the report shows.
     CacheEntryInfo m_reportEntry;
+    // The modal progress box of a large month: opened for reading the cache file and kept open
+    // through the report build, so no second check can start in between.
+    std::unique_ptr<QProgressDialog> m_reportProgress;
     MainDisplayFields m_display;
     qint32 m_glngPlanType = 0; // glngPlanType
     QString mstrTemplate;
