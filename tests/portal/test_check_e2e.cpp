@@ -22,18 +22,6 @@ namespace {
 
 const QDate kToday(2026, 3, 20);
 
-QString expectedRows(const QList<sim::UsageRecord> &records)
-{
-    QString out;
-    for (const sim::UsageRecord &r : records) {
-        bw::UsageRow row;
-        for (int i = 0; i < 6; ++i)
-            row.cells[i] = bw::escapeCellText(r.cells[i]);
-        bw::appendRowText(out, row);
-    }
-    return out;
-}
-
 class CheckEndToEnd : public ::testing::Test
 {
 protected:
@@ -120,7 +108,7 @@ TEST_F(CheckEndToEnd, ALogOf600PagesIsReadToItsEnd)
     ASSERT_TRUE(check.run(s_sim->hostAndPort(), true, {}, 400000));
     check.onProgress = nullptr;
     EXPECT_EQ(check.ending, u"ok"_s) << check.failure.text.toStdString();
-    EXPECT_EQ(check.sink.rows, expectedRows(month));
+    EXPECT_EQ(check.sink.rows, bw::test::expectedRowText(month));
     EXPECT_EQ(pagesSeen, 599);
     EXPECT_EQ(pageCount, 600);
     EXPECT_EQ(check.last.records, 600);
@@ -261,7 +249,7 @@ TEST_F(CheckEndToEnd, TwoLinesOfOneAccountKeepTwoCacheFiles)
             check.inputs = {u"duo"_s, u"duo123"_s, line.right(4), true, 0};
             ASSERT_TRUE(check.run(s_sim->hostAndPort(), true));
             ASSERT_EQ(check.ending, u"ok"_s) << check.failure.text.toStdString();
-            const QString expected = expectedRows(records(1, line));
+            const QString expected = bw::test::expectedRowText(records(1, line));
             EXPECT_EQ(check.sink.rows, expected);
             EXPECT_EQ(bw::ReadFileData(bw::cacheFolder() + u"2026-03-unbilled@"_s + line +
                                            u"-duo.cache2"_s,

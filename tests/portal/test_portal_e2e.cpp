@@ -18,19 +18,6 @@ namespace {
 
 const QDate kToday(2026, 3, 20);
 
-// The row text the program should build from the simulator's records (oldest first).
-QString expectedRows(const QList<sim::UsageRecord> &records)
-{
-    QString out;
-    for (const sim::UsageRecord &r : records) {
-        bw::UsageRow row;
-        for (int i = 0; i < 6; ++i)
-            row.cells[i] = bw::escapeCellText(r.cells[i]);
-        bw::appendRowText(out, row);
-    }
-    return out;
-}
-
 QByteArray fileBytes(const QString &path)
 {
     QFile f(path);
@@ -97,7 +84,7 @@ TEST_F(PortalEndToEnd, UnbilledCheckReadsEveryPage)
         << bw::test::recorder().texts().join(u'|').toStdString();
     EXPECT_EQ(check.sink.calls, 1);
     EXPECT_EQ(check.sink.monthKey, u"2026-03"_s);
-    EXPECT_EQ(check.sink.rows, expectedRows(month));
+    EXPECT_EQ(check.sink.rows, bw::test::expectedRowText(month));
     EXPECT_EQ(s_sim->logPagesServed() - pagesBefore, (month.size() + 24) / 25);
     EXPECT_EQ(check.fields.mlngPageState, 5);
 }
@@ -110,7 +97,8 @@ TEST_F(PortalEndToEnd, BilledCheckOfTheThirdBill)
     EXPECT_TRUE(bw::test::recorder().isEmpty())
         << bw::test::recorder().texts().join(u'|').toStdString();
     EXPECT_EQ(check.sink.monthKey, u"2025-12"_s);
-    EXPECT_EQ(check.sink.rows, expectedRows(records(0, u"04712345678"_s, QDate(2025, 12, 1))));
+    EXPECT_EQ(check.sink.rows,
+              bw::test::expectedRowText(records(0, u"04712345678"_s, QDate(2025, 12, 1))));
 }
 
 TEST_F(PortalEndToEnd, PhoneChoiceOnAccountsWithSeveralPhones)
@@ -118,14 +106,14 @@ TEST_F(PortalEndToEnd, PhoneChoiceOnAccountsWithSeveralPhones)
     // The portal's lists start with a blank choice: with three phones, the one typed is taken.
     check.inputs = {u"family"_s, u"family123"_s, u"3333"_s, true, 0};
     ASSERT_TRUE(run());
-    EXPECT_EQ(check.sink.rows, expectedRows(records(2, u"08031113333"_s, kToday)));
+    EXPECT_EQ(check.sink.rows, bw::test::expectedRowText(records(2, u"08031113333"_s, kToday)));
 }
 
 TEST_F(PortalEndToEnd, CachingFirstCheckRepeatAndThreeNewRecords)
 {
     check.inputs = {u"duo"_s, u"duo123"_s, u"3344"_s, true, 0};
     const QString file = bw::cacheFolder() + u"2026-03-unbilled@04842223344-duo.cache2"_s;
-    const QString all = expectedRows(records(1, u"04842223344"_s, kToday));
+    const QString all = bw::test::expectedRowText(records(1, u"04842223344"_s, kToday));
 
     ASSERT_TRUE(run(true));
     EXPECT_TRUE(bw::test::recorder().isEmpty())

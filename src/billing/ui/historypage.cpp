@@ -1,6 +1,7 @@
 #include "historypage.h"
 
 #include "numberformat.h"
+#include "pagewidgets.h"
 #include "planterms.h"
 #include "waitcursor.h"
 
@@ -51,18 +52,6 @@ QTableWidgetItem *cell(const QString &text, bool number)
     if (number)
         item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return item;
-}
-
-double niceCeiling(double value)
-{
-    if (value <= 0)
-        return 1;
-    const double magnitude = std::pow(10.0, std::floor(std::log10(value)));
-    for (const double step : {1.0, 2.0, 5.0, 10.0}) {
-        if (value <= step * magnitude)
-            return step * magnitude;
-    }
-    return 10 * magnitude;
 }
 
 } // namespace
@@ -252,7 +241,7 @@ void HistoryPage::fill()
     m_used->append(values);
     m_monthsAxis->clear();
     m_monthsAxis->append(categories);
-    m_megabytes->setRange(0, niceCeiling(top * 1.05));
+    m_megabytes->setRange(0, niceAxisCeiling(top * 1.05));
     const qreal n = qreal(categories.size());
     m_lineAxis->setRange(0, std::max<qreal>(n, 1));
     if (terms->limitMB && !categories.isEmpty())

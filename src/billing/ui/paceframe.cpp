@@ -36,19 +36,6 @@ QLineSeries *lineSeries(QChart *chart, const QString &name, const QColor &color,
     return series;
 }
 
-// A round upper end for the value axis: 1, 2 or 5 times a power of ten above the value.
-double niceCeiling(double value)
-{
-    if (value <= 0)
-        return 1;
-    const double magnitude = std::pow(10.0, std::floor(std::log10(value)));
-    for (const double step : {1.0, 2.0, 5.0, 10.0}) {
-        if (value <= step * magnitude)
-            return step * magnitude;
-    }
-    return 10 * magnitude;
-}
-
 } // namespace
 
 PaceFrame::PaceFrame(QWidget *parent)
@@ -167,7 +154,7 @@ void PaceFrame::showPace(const std::optional<Pace> &pace, const QList<double> &c
         m_projection->clear();
     m_days->setRange(0, p.daysInMonth);
     const double top = std::max({p.limitMB.value_or(0), p.projectedMB, lastUsed});
-    m_megabytes->setRange(0, niceCeiling(top * 1.05));
+    m_megabytes->setRange(0, niceAxisCeiling(top * 1.05));
     m_chart->setTitle(QLocale().standaloneMonthName(p.month.month()) + u' ' +
                       QString::number(p.month.year()));
 }

@@ -1,5 +1,7 @@
 #include "pagewidgets.h"
 
+#include <cmath>
+
 #include <QGridLayout>
 #include <QLabel>
 
@@ -36,6 +38,18 @@ QLabel *valueLabel(QWidget *parent, const char *name)
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     label->setMinimumWidth(90);
     return label;
+}
+
+double niceAxisCeiling(double value)
+{
+    if (value <= 0)
+        return 1;
+    const double magnitude = std::pow(10.0, std::floor(std::log10(value)));
+    for (const double step : {1.0, 2.0, 5.0, 10.0}) {
+        if (value <= step * magnitude)
+            return step * magnitude;
+    }
+    return 10 * magnitude;
 }
 
 } // namespace bw

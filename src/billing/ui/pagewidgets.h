@@ -17,4 +17,7 @@ QFrame *titledFrame(QWidget *parent, const char *name, const QString &title, QGr
 // A selectable label that shows a computed value.
 QLabel *valueLabel(QWidget *parent, const char *name);
 
+// A round upper end for a chart's value axis: 1, 2 or 5 times a power of ten, at least value.
+double niceAxisCeiling(double value);
+
 } // namespace bw

@@ -1,5 +1,7 @@
 #include "portalcheck.h"
 
+#include "usagerow.h"
+
 #include "testsupport.h"
 
 #include <QDeadlineTimer>
@@ -7,6 +9,18 @@
 #include <QTimer>
 
 namespace bw::test {
+
+QString expectedRowText(const QList<portalsim::UsageRecord> &records)
+{
+    QString out;
+    for (const portalsim::UsageRecord &r : records) {
+        UsageRow row;
+        for (int i = 0; i < 6; ++i)
+            row.cells[i] = escapeCellText(r.cells[i]);
+        appendRowText(out, row);
+    }
+    return out;
+}
 
 bool waitFor(const std::function<bool()> &cond, int timeoutMs)
 {

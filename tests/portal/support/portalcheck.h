@@ -5,6 +5,7 @@
 #include "portalinputs.h"
 #include "portalwalk.h"
 #include "recordingsink.h"
+#include "simdata.h"
 #include "webenginecheck.h"
 #include "webenginedocument.h"
 
@@ -14,6 +15,9 @@
 #include <functional>
 
 namespace bw::test {
+
+// The row text the program should build from the simulator's records (oldest first).
+QString expectedRowText(const QList<portalsim::UsageRecord> &records);
 
 // Runs the event loop until cond holds or timeoutMs pass; false on time-out.
 bool waitFor(const std::function<bool()> &cond, int timeoutMs);
