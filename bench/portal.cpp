@@ -75,6 +75,11 @@ public:
     {
         m_inner.optionTexts(f, id, std::move(d));
     }
+    void probeElements(const QList<bw::ElementProbe> &p,
+                       std::function<void(std::optional<QList<bool>>)> d) override
+    {
+        m_inner.probeElements(p, std::move(d));
+    }
     void readLogPage(const bw::FramePath &f, const bw::LogPageQuery &q,
                      std::function<void(bw::LogPageRead)> done) override
     {

@@ -30,6 +30,8 @@ QString CheckProgress::text() const
         return out + u" of the usage log: "_s + c.toString(records) +
                (records == 1 ? u" record so far"_s : u" records so far"_s);
     }
+    case CheckStage::WaitingForPerson:
+        return u"Waiting for you to finish the portal's page\u2026"_s;
     case CheckStage::Finished:
         return u"Usage log read: "_s + QLocale::c().toString(records) +
                (records == 1 ? u" new record."_s : u" new records."_s);
@@ -47,6 +49,12 @@ CheckController::CheckController(PortalDocument &document, CheckFields &fields,
 {
     m_pageTimer.setSingleShot(true);
     m_retryTimer.setSingleShot(true);
+    m_handOverTimer.setSingleShot(true);
+    connect(&m_handOverTimer, &QTimer::timeout, this, [this] {
+        fail(handOverTimeoutMessage(m_progress.site, (m_options.handOverLimitMs + 59999) / 60000),
+             true);
+    });
+    connect(&m_walk, &PortalWalk::personNeeded, this, &CheckController::onPersonNeeded);
     connect(&m_pageTimer, &QTimer::timeout, this, &CheckController::pageTimedOut);
     connect(&m_retryTimer, &QTimer::timeout, this, &CheckController::retryTimedOut);
     connect(&m_walk, &PortalWalk::stateEntered, this, &CheckController::stateEntered);
@@ -68,6 +76,7 @@ void CheckController::start(const QString &siteHost, const CheckOptions &options
     m_progress.site = siteHost;
     m_progress.userName = m_fields.mstrUserName;
     m_retries = 0;
+    m_personNeeded = false;
     m_running = true;
     setStage(CheckStage::Connecting);
     armPageTimer();
@@ -90,6 +99,34 @@ void CheckController::end()
     m_pageTimer.stop();
     m_retryTimer.stop();
     m_walk.stop();
+    endHandOver();
+}
+
+void CheckController::endHandOver()
+{
+    m_handOverTimer.stop();
+    if (!m_handedOver)
+        return;
+    m_handedOver = false;
+    Q_EMIT handOverEnded();
+}
+
+void CheckController::onPersonNeeded(const QString &address)
+{
+    if (!m_running)
+        return;
+    if (m_options.handOverLimitMs <= 0) {
+        m_personNeeded = true;
+        fail(personNeededMessage(), true);
+        return;
+    }
+    // The person may take their time; the hand-over limit replaces the page limit.
+    m_pageTimer.stop();
+    m_retryTimer.stop();
+    m_handedOver = true;
+    m_handOverTimer.start(m_options.handOverLimitMs);
+    setStage(CheckStage::WaitingForPerson);
+    Q_EMIT handOverStarted(address);
 }
 
 void CheckController::fail(const Message &message, bool stopPage)
@@ -127,6 +164,9 @@ void CheckController::documentComplete(bool topLevel, const QString &address)
 
 void CheckController::loadFailed(const QString &, const QString &reason)
 {
+    // A page the person opened that fails is theirs to leave; the check goes on waiting.
+    if (m_handedOver)
+        return;
     fail(unreachableMessage(m_progress.site, reason), true);
 }
 
@@ -145,6 +185,7 @@ void CheckController::stateEntered(int state)
 {
     if (!m_running)
         return;
+    endHandOver();
     armPageTimer();
     switch (state) {
     case 2:
@@ -261,6 +302,7 @@ Message CheckController::timeoutMessage(const QString &site, int seconds, CheckS
         during = u"to show the usage log"_s;
         break;
     case CheckStage::ReadingLog:
+    case CheckStage::WaitingForPerson:
     case CheckStage::Finished:
         during = u"to show the next page of the usage log"_s;
         break;
@@ -285,6 +327,21 @@ Message CheckController::clicksNotTakenMessage(const QString &site, int page)
     return Message{u"The portal "_s + site + u" did not open page "_s + QString::number(page) +
                        u" of the usage log, so the check was stopped and nothing was saved. "
                        u"Try again later."_s,
+                   QString(), MsgIcon::Warning};
+}
+
+Message CheckController::personNeededMessage()
+{
+    return Message{u"The portal needs you: open Bandwatch and check once"_s, QString(),
+                   MsgIcon::Warning};
+}
+
+Message CheckController::handOverTimeoutMessage(const QString &site, int minutes)
+{
+    return Message{u"The page of the portal "_s + site + u" was not finished within "_s +
+                       QString::number(minutes) + (minutes == 1 ? u" minute"_s : u" minutes"_s) +
+                       u", so the check was stopped and nothing was saved. Check again when you "
+                       u"can answer the portal."_s,
                    QString(), MsgIcon::Warning};
 }
 

@@ -29,6 +29,10 @@ struct CheckOptions
     // limit still applies.
     int nextClickRetryMs = 2000;
     int nextClickRetries = 8;
+    // How long a person may take to answer a portal page the walk does not know (a one-time
+    // code, a notice) in the browser before the check ends. 0: nobody is there to answer (a
+    // background or command-line check), so such a page ends the check at once.
+    int handOverLimitMs = 0;
 };
 
 // Where a check is, for the words and numbers the window shows.
@@ -41,6 +45,7 @@ enum class CheckStage
     OpeningUsageView,
     Querying,
     ReadingLog,
+    WaitingForPerson,
     Finished,
 };
 
@@ -77,6 +82,11 @@ public:
     // Ends the running check at once: answers on their way are dropped, the page is left blank.
     void cancel();
     bool isRunning() const { return m_running; }
+    // The browser is the person's: the walk waits for a page it knows.
+    bool isHandedOver() const { return m_handedOver; }
+    // The last check ended because the portal asked for something only a person can answer
+    // and nobody was there (CheckOptions::handOverLimitMs 0).
+    bool personNeeded() const { return m_personNeeded; }
     const CheckProgress &progress() const { return m_progress; }
     PortalWalk &walk() { return m_walk; }
 
@@ -91,6 +101,8 @@ public:
     static Message timeoutMessage(const QString &site, int seconds, CheckStage stage);
     static Message pageLimitMessage(const QString &site, int pages);
     static Message clicksNotTakenMessage(const QString &site, int page);
+    static Message personNeededMessage();
+    static Message handOverTimeoutMessage(const QString &site, int minutes);
 
 Q_SIGNALS:
     void progressChanged(const bw::CheckProgress &progress);
@@ -98,6 +110,10 @@ Q_SIGNALS:
     void failed(const bw::Message &message);
     void cancelled();
     void finished();
+    // The portal showed a page the walk does not know, and the browser is now the person's
+    // (address: that page); handOverEnded() follows when the walk carries on or the check ends.
+    void handOverStarted(const QString &address);
+    void handOverEnded();
 
 private:
     void GrabbingFinished() override;
@@ -109,6 +125,8 @@ private:
     void pageTimedOut();
     void retryTimedOut();
     void setStage(CheckStage stage);
+    void onPersonNeeded(const QString &address);
+    void endHandOver();
 
     PortalDocument &m_document;
     CheckFields &m_fields;
@@ -118,8 +136,11 @@ private:
     CheckProgress m_progress;
     QTimer m_pageTimer;
     QTimer m_retryTimer;
+    QTimer m_handOverTimer;
     int m_retries = 0;
     bool m_running = false;
+    bool m_handedOver = false;
+    bool m_personNeeded = false;
 };
 
 } // namespace bw

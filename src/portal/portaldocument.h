@@ -30,6 +30,13 @@ struct ElementText
     bool visible = true; // rendered: not hidden itself or inside something hidden
 };
 
+// An element looked for in a frame by its id, or failing that by its name.
+struct ElementProbe
+{
+    FramePath frame;
+    QString id;
+};
+
 // What the log reader asks of a usage log page, answered in one pass over the document so that a
 // page costs one round trip to the browser.
 struct LogPageQuery
@@ -94,6 +101,11 @@ public:
     // getElementById(id).options(i).Text for every option.
     virtual void optionTexts(const FramePath &frame, const QString &id,
                              std::function<void(std::optional<QStringList>)> done) = 0;
+
+    // Whether each element is on the page, one answer per probe in order (a missing frame
+    // answers false); nullopt when the document could not be read at all.
+    virtual void probeElements(const QList<ElementProbe> &probes,
+                               std::function<void(std::optional<QList<bool>>)> done) = 0;
 
     virtual void readLogPage(const FramePath &frame, const LogPageQuery &query,
                              std::function<void(LogPageRead)> done) = 0;

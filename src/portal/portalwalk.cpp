@@ -52,6 +52,7 @@ void PortalWalk::start(const QString &siteHost)
     ++m_generation;
     m_reader.reset();
     m_grabFinished = false;
+    m_waitingForPerson = false;
     m_fields.mlngPageState = 0;
     m_document.Navigate(u"http://"_s + siteHost + u'/');
 }
@@ -61,6 +62,7 @@ void PortalWalk::stop()
     ++m_generation;
     m_reader.reset();
     m_grabFinished = false;
+    m_waitingForPerson = false;
     m_fields.mlngPageState = kStopped;
 }
 
@@ -137,25 +139,34 @@ Message PortalWalk::signInRejected(const QString &site)
                    QString(), MsgIcon::Warning};
 }
 
-void PortalWalk::DocumentComplete(bool topLevel, const QString &)
+PortalPageKind PortalWalk::recognisePage(bool signInForm, bool servicesMenu, bool preferSignIn)
 {
+    if (signInForm && (preferSignIn || !servicesMenu))
+        return PortalPageKind::SignInForm;
+    if (servicesMenu)
+        return PortalPageKind::SignedIn;
+    return PortalPageKind::Unknown;
+}
+
+void PortalWalk::DocumentComplete(bool topLevel, const QString &address)
+{
+    if (m_waitingForPerson) {
+        // Frames of the page the person works on change nothing; a whole new page may be one
+        // the walk knows.
+        if (topLevel)
+            inspectTopLevel(address);
+        return;
+    }
     const qint32 before = m_fields.mlngPageState;
     switch (m_fields.mlngPageState) {
     case 0:
         m_fields.mlngPageState = 1;
         break;
     case 1:
-        if (!topLevel)
-            return;
-        m_fields.mlngPageState = 2;
-        signIn();
-        break;
     case 2:
-        if (!topLevel)
-            return;
-        m_fields.mlngPageState = 3;
-        openServices();
-        break;
+        if (topLevel)
+            inspectTopLevel(address);
+        return;
     case 3:
         m_fields.mlngPageState = 4;
         openUsageView();
@@ -173,6 +184,57 @@ void PortalWalk::DocumentComplete(bool topLevel, const QString &)
     }
     if (m_fields.mlngPageState != before && m_fields.mlngPageState > 0)
         Q_EMIT stateEntered(m_fields.mlngPageState);
+}
+
+void PortalWalk::enter(qint32 state)
+{
+    m_fields.mlngPageState = state;
+    Q_EMIT stateEntered(state);
+}
+
+void PortalWalk::inspectTopLevel(const QString &address)
+{
+    const quint64 inspection = ++m_inspection;
+    const QList<ElementProbe> probes{{kPortalFrame, u"s_1_1_17_0"_s}, {kMenuFrame, u"s_st1"_s}};
+    m_document.probeElements(
+        probes, guarded([this, inspection, address](std::optional<QList<bool>> found) {
+            if (inspection != m_inspection)
+                return;
+            const bool signInForm = found && found->value(0);
+            const bool servicesMenu = found && found->value(1);
+            const bool preferSignIn = !m_waitingForPerson && m_fields.mlngPageState == 1;
+            pageRecognised(recognisePage(signInForm, servicesMenu, preferSignIn), address);
+        }));
+}
+
+void PortalWalk::pageRecognised(PortalPageKind kind, const QString &address)
+{
+    const qint32 state = m_fields.mlngPageState;
+    if (state != 1 && state != 2 && !m_waitingForPerson)
+        return;
+    if (kind == PortalPageKind::Unknown) {
+        if (!m_waitingForPerson) {
+            m_waitingForPerson = true;
+            Q_EMIT personNeeded(address);
+        }
+        return;
+    }
+    if (kind == PortalPageKind::SignInForm && state == 2 && !m_waitingForPerson) {
+        // The portal answered the sign-in with its sign-in form again. The state moves on as
+        // after any step, so a failure reported elsewhere than to a controller lets the next
+        // event run the next state.
+        enter(3);
+        fail(signInRejected(m_siteHost));
+        return;
+    }
+    m_waitingForPerson = false;
+    if (kind == PortalPageKind::SignInForm) {
+        enter(2);
+        signIn();
+    } else {
+        enter(3);
+        openServices();
+    }
 }
 
 void PortalWalk::fail(const Message &message)

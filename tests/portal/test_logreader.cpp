@@ -105,7 +105,7 @@ TEST_F(LogReaderTest, CachingOffReadsEveryPageIntoOldestFirstRows)
     EXPECT_EQ(sink.calls, 1);
     EXPECT_EQ(sink.rows, oldestFirst);
     EXPECT_TRUE(fields.mstrCacheFile.isEmpty());
-    EXPECT_TRUE(QDir(bw::cacheFolder()).isEmpty());
+    EXPECT_TRUE(bw::cacheEntries(bw::cacheFolder()).isEmpty());
     EXPECT_TRUE(bw::test::recorder().isEmpty());
 }
 
@@ -321,7 +321,7 @@ TEST_F(LogReaderTest, FailuresStopWithTheirMessageAndKeepTheRowsRead)
         EXPECT_EQ(sink.calls, 0);
         EXPECT_TRUE(doc.actions.isEmpty());
     }
-    EXPECT_TRUE(QDir(bw::cacheFolder()).isEmpty()); // no cache write on any failure
+    EXPECT_TRUE(bw::cacheEntries(bw::cacheFolder()).isEmpty()); // no cache write on any failure
 }
 
 TEST_F(LogReaderTest, UnreadableCacheFileStopsTheCheckAndStaysUntouched)
@@ -358,7 +358,7 @@ TEST_F(LogReaderTest, APagerLeadingBackToAPageAlreadyReadEndsTheCheck)
     EXPECT_EQ(bw::test::recorder().texts(), QStringList{u"Error retrieving data from site"_s});
     EXPECT_EQ(fields.mstrRows, text(rows[3]) + text(rows[2]) + text(rows[1]) + text(rows[0]));
     EXPECT_EQ(sink.calls, 0);
-    EXPECT_TRUE(QDir(bw::cacheFolder()).isEmpty());
+    EXPECT_TRUE(bw::cacheEntries(bw::cacheFolder()).isEmpty());
 
     // The next check reads the same first page afresh.
     newCheck();

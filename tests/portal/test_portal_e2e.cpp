@@ -176,7 +176,7 @@ TEST_F(PortalEndToEnd, LogPageWithoutItsTable)
     EXPECT_EQ(bw::test::recorder().texts(), QStringList{u"Error retrieving data from site"_s});
     EXPECT_EQ(bw::test::recorder().last().icon, bw::MsgIcon::None);
     EXPECT_EQ(check.sink.calls, 0);
-    EXPECT_TRUE(QDir(bw::cacheFolder()).isEmpty());
+    EXPECT_TRUE(bw::cacheEntries(bw::cacheFolder()).isEmpty());
 }
 
 TEST_F(PortalEndToEnd, CellTextWithMarkupArrivesEscaped)

@@ -1,6 +1,7 @@
 #include "webenginedocument.h"
 
 #include "portalpage.h"
+#include "portalprofile.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -107,8 +108,8 @@ QString loadFailureReason(const QWebEngineLoadingInfo &info)
 
 WebEngineDocument::WebEngineDocument(QObject *parent)
     : QObject(parent)
-    , m_profile(new QWebEngineProfile(this)) // no storage name: off the record
-    , m_page(new PortalPage(m_profile, this))
+    , m_profile(PortalProfile::open())
+    , m_page(new PortalPage(m_profile->profile(), this))
 {
     m_page->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
     m_page->settings()->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
@@ -132,6 +133,11 @@ WebEngineDocument::~WebEngineDocument()
 QWebEnginePage *WebEngineDocument::page() const
 {
     return m_page;
+}
+
+bool WebEngineDocument::hasStoredProfile() const
+{
+    return m_profile->isStored();
 }
 
 void WebEngineDocument::run(const QString &body, const QJsonObject &args, bool pageWorld,
@@ -265,6 +271,28 @@ void WebEngineDocument::optionTexts(const FramePath &frame, const QString &id,
             for (const QJsonValue &t : v.toArray())
                 out.append(t.toString());
             done(out);
+        });
+}
+
+void WebEngineDocument::probeElements(const QList<ElementProbe> &probes,
+                                      std::function<void(std::optional<QList<bool>>)> done)
+{
+    QJsonArray list;
+    for (const ElementProbe &probe : probes)
+        list.append(QJsonObject{{u"frame"_s, jsonPath(probe.frame)}, {u"id"_s, probe.id}});
+    run(u"var out = [];"
+        u"for (var i = 0; i < a.probes.length; ++i) {"
+        u"  var d = frameDoc(a.probes[i].frame), id = a.probes[i].id;"
+        u"  out.push(!!(d && (d.getElementById(id) || d.getElementsByName(id)[0])));"
+        u"}"
+        u"return out;"_s,
+        QJsonObject{{u"probes"_s, list}}, false, [done](const QJsonValue &v) {
+            if (!v.isArray())
+                return done(std::nullopt);
+            QList<bool> found;
+            for (const QJsonValue &b : v.toArray())
+                found.append(b.toBool());
+            done(found);
         });
 }
 

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <memory>
+
 class QWebEngineLoadingInfo;
 class QWebEngineProfile;
 class QWebEnginePage;
@@ -18,9 +20,11 @@ namespace bw {
 QString loadFailureReason(const QWebEngineLoadingInfo &info);
 
 class PortalPage;
+class PortalProfile;
 
-// The portal browser on Qt WebEngine: an off-the-record profile (nothing of the portal session
-// is kept on disk) and a silent page whose every finished document, frame or top-level, raises
+// The portal browser on Qt WebEngine: the stored portal profile when no other browser holds it
+// (the portal's lasting cookies, such as a remembered device; see PortalProfile), otherwise an
+// off-the-record one, and a silent page whose every finished document, frame or top-level, raises
 // DocumentComplete. The document operations run as JavaScript in the page's top window and
 // reach the addressed frame through window.frames (the portal's frames share its origin); their
 // answers arrive later, through the callbacks.
@@ -34,6 +38,8 @@ public:
     ~WebEngineDocument() override;
 
     QWebEnginePage *page() const;
+    // On the stored portal profile, rather than an off-the-record one.
+    bool hasStoredProfile() const;
 
     void Navigate(const QString &address) override;
     void Navigate2(const QString &address, const QString &targetFrame, Done done) override;
@@ -46,6 +52,8 @@ public:
                            std::function<void(std::optional<QList<ElementText>>)> done) override;
     void optionTexts(const FramePath &frame, const QString &id,
                      std::function<void(std::optional<QStringList>)> done) override;
+    void probeElements(const QList<ElementProbe> &probes,
+                       std::function<void(std::optional<QList<bool>>)> done) override;
     void readLogPage(const FramePath &frame, const LogPageQuery &query,
                      std::function<void(LogPageRead)> done) override;
     void clickAt(const FramePath &frame, const QString &formName, const DomPath &path,
@@ -69,7 +77,7 @@ private:
 
     void loadingChanged(const QWebEngineLoadingInfo &info);
 
-    QWebEngineProfile *m_profile;
+    std::unique_ptr<PortalProfile> m_profile;
     PortalPage *m_page;
 };
 

@@ -92,6 +92,21 @@ void FakePortalDocument::clickElement(const FramePath &path, const QString &id, 
     answer([done, ok] { done(ok); });
 }
 
+void FakePortalDocument::probeElements(const QList<ElementProbe> &probes,
+                                       std::function<void(std::optional<QList<bool>>)> done)
+{
+    QList<bool> found;
+    for (const ElementProbe &probe : probes) {
+        bool there = false;
+        auto f = frames.find(key(probe.frame));
+        if (f != frames.end())
+            for (const FakeElement &e : f->elements)
+                there = there || e.id == probe.id || (e.id.isEmpty() && e.name == probe.id);
+        found.append(there);
+    }
+    answer([done, found] { done(found); });
+}
+
 void FakePortalDocument::elementsByTagName(
     const FramePath &path, const QString &tag,
     std::function<void(std::optional<QList<ElementText>>)> done)

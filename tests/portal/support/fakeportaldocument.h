@@ -59,6 +59,8 @@ public:
                            std::function<void(std::optional<QList<ElementText>>)> done) override;
     void optionTexts(const FramePath &frame, const QString &id,
                      std::function<void(std::optional<QStringList>)> done) override;
+    void probeElements(const QList<ElementProbe> &probes,
+                       std::function<void(std::optional<QList<bool>>)> done) override;
     void readLogPage(const FramePath &frame, const LogPageQuery &query,
                      std::function<void(LogPageRead)> done) override;
     void clickAt(const FramePath &frame, const QString &formName, const DomPath &path,

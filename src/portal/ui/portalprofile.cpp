@@ -1,0 +1,83 @@
+#include "portalprofile.h"
+
+#include "outputfile.h"
+
+#include <QDir>
+#include <QLockFile>
+#include <QStandardPaths>
+#include <QWebEngineProfile>
+
+using namespace Qt::StringLiterals;
+
+namespace bw {
+
+namespace {
+
+QString lockPath()
+{
+    return PortalProfile::folder() + u".lock"_s;
+}
+
+std::unique_ptr<QLockFile> takeLock()
+{
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    if (!makePrivateFolder(data))
+        return nullptr;
+    auto lock = std::make_unique<QLockFile>(lockPath());
+    // A lock left by a process that died is taken over at once.
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0))
+        return nullptr;
+    return lock;
+}
+
+} // namespace
+
+PortalProfile::~PortalProfile()
+{
+    // The profile closes its files before the lock lets another browser open them.
+    delete m_profile;
+}
+
+QString PortalProfile::folder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) +
+           u"/portal-profile"_s;
+}
+
+std::unique_ptr<PortalProfile> PortalProfile::open()
+{
+    std::unique_ptr<PortalProfile> out(new PortalProfile);
+    out->m_lock = takeLock();
+    if (out->m_lock && makePrivateFolder(folder())) {
+        out->m_profile = new QWebEngineProfile(u"portal"_s);
+        out->m_profile->setPersistentStoragePath(folder());
+        out->m_profile->setCachePath(folder() + u"/cache"_s);
+        out->m_profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+        out->m_profile->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
+        out->m_profile->setSpellCheckEnabled(false);
+        return out;
+    }
+    out->m_lock.reset();
+    out->m_profile = new QWebEngineProfile; // no storage name: off the record
+    return out;
+}
+
+bool PortalProfile::forget(QString *error)
+{
+    const std::unique_ptr<QLockFile> lock = takeLock();
+    if (!lock) {
+        if (error)
+            *error = u"A check is using the portal's browser now. Try again when it has ended."_s;
+        return false;
+    }
+    if (!QDir(folder()).removeRecursively()) {
+        if (error)
+            *error = u"The portal's stored sign-in in "_s + QDir::toNativeSeparators(folder()) +
+                     u" could not be removed completely."_s;
+        return false;
+    }
+    return true;
+}
+
+} // namespace bw
