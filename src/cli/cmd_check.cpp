@@ -137,7 +137,9 @@ int runCheck(CliIo &io, const QStringList &arguments)
                        "given comes from the main window's settings, the password from the "
                        "keyring (or the settings file) when it is remembered. Needs caching to be "
                        "on in the main window. Exit status 1 when the check fails, with its "
-                       "reason on standard error."));
+                       "reason on standard error; it never waits for a person, so a portal page "
+                       "only you can answer (a one-time code, a notice) ends it at once with "
+                       "\"The portal needs you: open Bandwatch and check once\"."));
     const QCommandLineOption site(QStringLiteral("site"),
                                   QStringLiteral("Self-care portal host (default: the stored "
                                                  "choice)."),

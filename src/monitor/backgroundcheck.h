@@ -15,6 +15,9 @@ struct CheckOutcome
     QString cacheEntry; // the cache entry written, when caching is on
     int records = 0;    // rows of the month
     int newRecords = 0; // rows this check fetched (not in the cache before)
+    // The portal showed a page only the person can answer (a one-time code, a notice): the check
+    // stopped there, with `error` asking them to open Bandwatch and check once. Never with ok.
+    bool needsPerson = false;
 };
 
 // A check of the current month with the stored login, run where the user does not see it and

@@ -84,6 +84,12 @@ bool CheckScheduler::finished(bool ok)
     return m_history.failuresInRow == kFailuresToReport;
 }
 
+void CheckScheduler::finishedNeedingPerson()
+{
+    m_running = false;
+    m_history.failuresInRow = 0;
+}
+
 std::optional<QDateTime> CheckScheduler::nextCheck() const
 {
     if (!m_active || m_running)

@@ -54,6 +54,11 @@ public:
     void started(const QDateTime &now);
     // Returns true when this failure is the kFailuresToReport-th in a row (tell the user once).
     bool finished(bool ok);
+    // The check stopped at a page only the person can answer. Not a failure to retry soon: a
+    // retry meets the same page until the person has been there (and may make the portal send
+    // another code). The portal did answer, so a run of failures ends; the next attempt waits
+    // one interval.
+    void finishedNeedingPerson();
     bool isRunning() const { return m_running; }
 
     // When the next automatic check is planned; nullopt while inactive or running.

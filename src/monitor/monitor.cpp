@@ -115,7 +115,12 @@ void Monitor::onFinished(const CheckOutcome &outcome)
 {
     if (!m_scheduler.isRunning())
         return; // not a check of ours
-    const bool tellFailures = m_scheduler.finished(outcome.ok);
+    const bool needsPerson = !outcome.ok && outcome.needsPerson;
+    bool tellFailures = false;
+    if (needsPerson)
+        m_scheduler.finishedNeedingPerson();
+    else
+        tellFailures = m_scheduler.finished(outcome.ok);
     saveHistory();
     const QDateTime now = clock().now();
     const QDate today = now.date();
@@ -137,12 +142,20 @@ void Monitor::onFinished(const CheckOutcome &outcome)
             // The rows could not be read into a report: keep the last usage, show why.
             m_status.lastCheck = now;
             m_status.lastError = status.lastError;
+            m_status.needsPerson = false; // the check got past the portal's pages
         }
     } else {
         m_status.lastCheck = now;
         m_status.lastError =
             outcome.error.isEmpty() ? QStringLiteral("the check failed") : outcome.error;
-        if (tellFailures) {
+        if (needsPerson) {
+            // Said once: the checks that meet the same page after it add nothing until the
+            // person has been there, which a check that gets through shows.
+            if (!m_status.needsPerson)
+                m_notifier.notify(QStringLiteral("Bandwatch: the portal needs you"),
+                                  personNeededText());
+            m_status.needsPerson = true;
+        } else if (tellFailures) {
             m_notifier.notify(
                 QStringLiteral("Bandwatch: automatic checks are failing"),
                 QStringLiteral("The last %1 checks failed: %2\nBandwatch keeps trying, less "

@@ -19,7 +19,9 @@ class Notifier;
 
 // Keeps watch: runs the automatic checks when the scheduler says so, turns each outcome into
 // the usage status the tray shows and into alerts, and remembers what it needs across restarts
-// (choices, schedule history, raised alerts, the last status) in the settings store.
+// (choices, schedule history, raised alerts, the last status) in the settings store. A check
+// that stops at a page only the person can answer is told at once, once, until a check gets
+// through; it is retried at the usual interval, not backed off from as a failure.
 class Monitor final : public QObject
 {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #include "usagestatus.h"
 #include "outputfile.h"
 
+#include "checkcontroller.h"
 #include "customplanvalues.h"
 #include "plantable.h"
 #include "reportbuilder.h"
@@ -132,7 +133,7 @@ UsageStatus usageFromRows(const QString &rows, const QString &month, QSettings &
 
 TrayLevel trayLevel(const UsageStatus &status, int firstThreshold)
 {
-    if (!status.known || !status.lastError.isEmpty() || !status.percent)
+    if (!status.known || !status.lastError.isEmpty() || status.needsPerson || !status.percent)
         return TrayLevel::Unknown;
     const int percent = wholePercent(*status.percent);
     if (percent >= 100)
@@ -155,9 +156,14 @@ QString megabytesText(double mb)
     return locale.toString(mb, 'f', 0) + QStringLiteral(" MB");
 }
 
+QString personNeededText()
+{
+    return CheckController::personNeededMessage().text;
+}
+
 QString tooltipText(const UsageStatus &s, const QString &extra)
 {
-    QStringList lines{QStringLiteral("Bandwatch")};
+    QStringList lines{s.needsPerson ? personNeededText() : QStringLiteral("Bandwatch")};
     if (!s.known) {
         lines.append(QStringLiteral("Usage not checked yet"));
     } else {
@@ -191,9 +197,14 @@ QString tooltipText(const UsageStatus &s, const QString &extra)
     }
     if (s.lastCheck.isValid()) {
         const QString when = QLocale().toString(s.lastCheck, QLocale::ShortFormat);
-        lines.append(s.lastError.isEmpty()
-                         ? QStringLiteral("Last check: ") + when
-                         : QStringLiteral("Last check failed (%1): %2").arg(when, s.lastError));
+        if (s.lastError.isEmpty())
+            lines.append(QStringLiteral("Last check: ") + when);
+        else if (s.needsPerson && s.lastError == personNeededText())
+            lines.append(
+                QStringLiteral("Last check (%1) stopped at a portal page only you can answer")
+                    .arg(when));
+        else
+            lines.append(QStringLiteral("Last check failed (%1): %2").arg(when, s.lastError));
     }
     if (!extra.isEmpty())
         lines.append(extra);
@@ -232,6 +243,7 @@ void UsageStatus::save(QSettings &store) const
     put("ProjectedMB", optionalValue(projectedMB));
     put("LastCheck", lastCheck.toString(Qt::ISODateWithMs));
     put("LastError", lastError);
+    put("NeedsPerson", needsPerson);
     syncPrivately(store);
 }
 
@@ -256,6 +268,7 @@ UsageStatus UsageStatus::load(QSettings &store)
     s.projectedMB = readOptional(store, "ProjectedMB");
     s.lastCheck = QDateTime::fromString(get("LastCheck").toString(), Qt::ISODateWithMs);
     s.lastError = get("LastError").toString();
+    s.needsPerson = get("NeedsPerson").toString() == QLatin1String("true");
     return s;
 }
 

@@ -44,6 +44,9 @@ struct UsageStatus
 
     QDateTime lastCheck;
     QString lastError; // empty when the last check succeeded
+    // A check stopped at a page of the portal only the person can answer, and none has got
+    // through since (a failure of another kind meanwhile does not clear it).
+    bool needsPerson = false;
 
     void save(QSettings &store) const;
     static UsageStatus load(QSettings &store);
@@ -55,8 +58,8 @@ struct UsageStatus
 UsageStatus usageFromRows(const QString &rows, const QString &month, QSettings &store,
                           const QDate &today);
 
-// The tray icon's colour: unknown (grey) without a usage percent or after a failed check,
-// green below the first threshold, amber from it, red from 100 %.
+// The tray icon's colour: unknown (grey) without a usage percent, after a failed check or while
+// the portal needs the person, green below the first threshold, amber from it, red from 100 %.
 enum class TrayLevel
 {
     Unknown,
@@ -69,8 +72,11 @@ TrayLevel trayLevel(const UsageStatus &status, int firstThreshold);
 // The whole percent the icon and the alerts show (rounded down: 99.6 % is not yet 100 %).
 int wholePercent(double percent);
 
-// The tray icon's tooltip, one fact per line.
+// The tray icon's tooltip, one fact per line; the first says when the portal needs the person.
 QString tooltipText(const UsageStatus &status, const QString &extra = QString());
+
+// What the person is asked to do when the portal needs them (the check's own message).
+QString personNeededText();
 
 QString megabytesText(double mb);
 

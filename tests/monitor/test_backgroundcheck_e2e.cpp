@@ -227,6 +227,17 @@ TEST(CheckOutcomeJson, RoundTripAndGarbage)
     EXPECT_TRUE(back.ok);
     EXPECT_EQ(back.rows, o.rows);
     EXPECT_EQ(back.cacheEntry, o.cacheEntry);
+    EXPECT_FALSE(back.needsPerson);
+
+    // A check that stopped for the person says so; an older answer without the member does not.
+    CheckOutcome asked;
+    asked.error = u"The portal needs you: open Bandwatch and check once"_s;
+    asked.needsPerson = true;
+    const CheckOutcome askedBack = outcomeFromJson(outcomeToJson(asked), &error);
+    EXPECT_FALSE(askedBack.ok);
+    EXPECT_TRUE(askedBack.needsPerson);
+    EXPECT_EQ(askedBack.error, asked.error);
+    EXPECT_FALSE(outcomeFromJson(R"({"ok":false,"error":"x"})", &error).needsPerson);
     for (const char *garbage : {"", "Sandboxing disabled", "[1,2]", "{\"rows\":\"x\"}"}) {
         error.clear();
         EXPECT_FALSE(outcomeFromJson(garbage, &error).ok) << garbage;

@@ -1,6 +1,7 @@
 // The monitor against a fake check and a fake notifier on a fixed clock: automatic checks only
 // with a remembered password, no overlap with the user's own check, the status and alerts a
-// check produces, the failure notice, and everything it remembers across a restart.
+// check produces, the failure notice, the request to the person when the portal needs them, and
+// everything it remembers across a restart.
 #include "backgroundcheck.h"
 #include "monitor.h"
 #include "notifier.h"
@@ -55,6 +56,21 @@ CheckOutcome success(qint64 megabytes)
     o.rows = rowsOf(megabytes);
     o.monthKey = u"2026-03"_s;
     o.cacheEntry = u"2026-03-unbilled-john"_s;
+    return o;
+}
+
+CheckOutcome failure(const QString &error)
+{
+    CheckOutcome o;
+    o.error = error;
+    return o;
+}
+
+// How a check ends when the portal shows a page only the person can answer.
+CheckOutcome personNeeded()
+{
+    CheckOutcome o = failure(personNeededText());
+    o.needsPerson = true;
     return o;
 }
 
@@ -211,6 +227,78 @@ TEST_F(MonitorTest, RemembersAcrossARestart)
     m_check.finish(success(1001));
     ASSERT_EQ(m_notifier.summaries.size(), 1);
     EXPECT_TRUE(m_notifier.summaries[0].contains(u"used up"_s));
+}
+
+TEST_F(MonitorTest, AsksThePersonAtOnceAndOnceUntilACheckGetsThrough)
+{
+    {
+        auto monitor = makeMonitor();
+        monitor->start();
+        advanceMinutes(*monitor, 2);
+        m_check.finish(personNeeded());
+        ASSERT_EQ(m_notifier.summaries.size(), 1) << "at once, not after three";
+        EXPECT_EQ(m_notifier.summaries[0], u"Bandwatch: the portal needs you"_s);
+        EXPECT_EQ(m_notifier.bodies[0], u"The portal needs you: open Bandwatch and check once"_s);
+        EXPECT_TRUE(monitor->status().needsPerson);
+        EXPECT_EQ(monitor->status().lastError, personNeededText());
+        EXPECT_EQ(trayLevel(monitor->status(), 80), TrayLevel::Unknown);
+
+        // The checks that meet the page again, and a failure of another kind between them, say
+        // nothing more; three in a row are not "failing checks" either.
+        for (const CheckOutcome &o :
+             {personNeeded(), failure(u"No answer"_s), personNeeded(), personNeeded()}) {
+            advanceMinutes(*monitor, 60);
+            m_check.finish(o);
+        }
+        EXPECT_EQ(m_check.started, 5);
+        EXPECT_EQ(m_notifier.summaries.size(), 1) << m_notifier.summaries.join(u'|').toStdString();
+        EXPECT_TRUE(monitor->status().needsPerson);
+    }
+
+    // Still asked after a restart, and not told again.
+    auto monitor = makeMonitor();
+    EXPECT_TRUE(monitor->status().needsPerson);
+    monitor->start();
+    advanceMinutes(*monitor, 60);
+    ASSERT_EQ(m_check.started, 6);
+    m_check.finish(personNeeded());
+    EXPECT_EQ(m_notifier.summaries.size(), 1);
+
+    // A check that gets through ends it; the next time the portal needs the person is told anew.
+    advanceMinutes(*monitor, 60);
+    m_check.finish(success(100));
+    EXPECT_FALSE(monitor->status().needsPerson);
+    EXPECT_TRUE(monitor->status().lastError.isEmpty());
+    EXPECT_FALSE(makeMonitor()->status().needsPerson) << "saved";
+    advanceMinutes(*monitor, 60);
+    m_check.finish(personNeeded());
+    EXPECT_EQ(m_notifier.summaries.size(), 2);
+}
+
+TEST_F(MonitorTest, WhenThePersonIsNeededTheNextCheckWaitsAnIntervalNotARetry)
+{
+    MonitorSettings s = loadMonitorSettings(*m_store);
+    s.intervalHours = 3;
+    saveMonitorSettings(*m_store, s);
+    auto monitor = makeMonitor();
+    monitor->start();
+    advanceMinutes(*monitor, 2);
+    // Two failures: the retries come 15 and 30 minutes after.
+    m_check.finish(failure(u"No answer"_s));
+    advanceMinutes(*monitor, 15);
+    ASSERT_EQ(m_check.started, 2);
+    m_check.finish(failure(u"No answer"_s));
+    advanceMinutes(*monitor, 30);
+    ASSERT_EQ(m_check.started, 3);
+
+    // The portal answered with a page for the person: asking again sooner than the schedule
+    // would only meet it again.
+    m_check.finish(personNeeded());
+    EXPECT_EQ(monitor->scheduler().history().failuresInRow, 0);
+    advanceMinutes(*monitor, 179);
+    EXPECT_EQ(m_check.started, 3);
+    advanceMinutes(*monitor, 1);
+    EXPECT_EQ(m_check.started, 4);
 }
 
 } // namespace

@@ -36,6 +36,33 @@ TEST(TrayIcon, ColourFollowsTheLevel)
     EXPECT_NE(levelColour(TrayLevel::Amber), levelColour(TrayLevel::Red));
 }
 
+TEST(TrayIcon, MarkedWhenThePortalNeedsThePerson)
+{
+    // The badge sits in the top right corner; the square's colour stays the level's.
+    const auto corner = [](const QIcon &icon) {
+        return icon.pixmap(22, 22).toImage().pixelColor(17, 5);
+    };
+    EXPECT_EQ(corner(usageIcon(TrayLevel::Unknown, std::nullopt, true)), badgeColour());
+    EXPECT_EQ(squareColour(usageIcon(TrayLevel::Unknown, std::nullopt, true)),
+              levelColour(TrayLevel::Unknown));
+    EXPECT_NE(corner(usageIcon(TrayLevel::Unknown, std::nullopt, false)), badgeColour());
+
+    TrayIcon tray;
+    UsageStatus s;
+    s.known = true;
+    s.percent = 50;
+    s.needsPerson = true;
+    s.lastError = personNeededText();
+    tray.setStatus(s, 80, QString());
+    EXPECT_EQ(corner(tray.systemTrayIcon().icon()), badgeColour());
+    EXPECT_TRUE(tray.systemTrayIcon().toolTip().startsWith(
+        u"The portal needs you: open Bandwatch and check once\n"_s));
+    s.needsPerson = false;
+    s.lastError.clear();
+    tray.setStatus(s, 80, QString());
+    EXPECT_NE(corner(tray.systemTrayIcon().icon()), badgeColour());
+}
+
 TEST(TrayIcon, TooltipAndMenu)
 {
     TrayIcon tray;

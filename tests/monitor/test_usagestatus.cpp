@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -164,6 +165,40 @@ TEST(TrayTooltip, SaysUsageDaysAllowanceAndTheLastCheck)
     s.lastError = u"The portal did not answer"_s;
     EXPECT_TRUE(tooltipText(s).contains(u"failed"_s));
     EXPECT_TRUE(tooltipText(s).contains(s.lastError));
+}
+
+TEST(TrayTooltip, SaysFirstWhenThePortalNeedsThePerson)
+{
+    const QString asked = personNeededText();
+    const struct
+    {
+        bool needsPerson;
+        QString lastError;
+        QString firstLine;
+        QString lastCheckLine; // %1: the time of the last check
+    } cases[] = {
+        {true, asked, asked, u"Last check (%1) stopped at a portal page only you can answer"_s},
+        // A later failure of another kind says why, under the standing request.
+        {true, u"The portal did not answer"_s, asked,
+         u"Last check failed (%1): The portal did not answer"_s},
+        {false, asked, u"Bandwatch"_s, u"Last check failed (%1): "_s + asked},
+        {false, QString(), u"Bandwatch"_s, u"Last check: %1"_s},
+    };
+    const QDateTime checked(QDate(2026, 3, 21), QTime(9, 30));
+    const QString when = QLocale().toString(checked, QLocale::ShortFormat);
+    for (const auto &c : cases) {
+        UsageStatus s;
+        s.known = true;
+        s.usedMB = 512;
+        s.needsPerson = c.needsPerson;
+        s.lastError = c.lastError;
+        s.lastCheck = checked;
+        const QStringList lines = tooltipText(s, u"Next check soon"_s).split(u'\n');
+        EXPECT_EQ(lines.first(), c.firstLine) << lines.join(u'|').toStdString();
+        EXPECT_EQ(lines.size(), 4) << lines.join(u'|').toStdString();
+        EXPECT_EQ(lines.value(2), c.lastCheckLine.arg(when)) << lines.join(u'|').toStdString();
+    }
+    EXPECT_EQ(asked, u"The portal needs you: open Bandwatch and check once"_s);
 }
 
 TEST(MonitorSettings, ThresholdsText)

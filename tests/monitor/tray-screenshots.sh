@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Takes the README's tray screenshots into docs/: the icon at its colours, its tooltip and
-# menu, and a notification. Runs its own X server (Xvfb), session bus, tray (trayer) and
+# menu, a notification, and the icon, tooltip and notification when the portal needs the person. Runs its own X server (Xvfb), session bus, tray (trayer) and
 # notification daemon (dunst); needs a build with bandwatch-tray-screenshots.
 #   bash tests/monitor/tray-screenshots.sh [build folder]
 set -euo pipefail
@@ -62,9 +62,11 @@ pids+=($!)
 sleep 1
 
 shot() { import -window root -crop "$2" +repage "$docs/$1"; }
+apps=()
 start() {
     "$app" "$@" >/dev/null 2>&1 &
     pids+=($!)
+    apps+=($!)
 }
 
 # Four states side by side: failed (grey), 62 % (green), 85 % (amber), 104 % (red).
@@ -106,3 +108,26 @@ start --percent 82 --settings
 sleep 2
 id=$(xdotool search --name 'Tray and Alerts' | head -1)
 import -window "$id" "$docs/tray-settings.png"
+
+# The portal needs the person: that icon alone with its tooltip, then its notification; the two
+# pictures one above the other.
+xdotool key Escape
+kill "${apps[@]}" 2>/dev/null || true
+sleep 2
+start --percent 62 --needs-you
+sleep 2
+xdotool mousemove 600 300
+sleep 0.3
+xdotool mousemove 884 15
+sleep 0.3
+xdotool mousemove 885 15
+sleep 3
+import -window root -crop 620x110+280+0 +repage "$work/needs-you-tip.png"
+xdotool mousemove 600 300
+kill "${apps[@]}" 2>/dev/null || true
+dunstctl close-all
+sleep 1
+start --percent 62 --needs-you --notify
+sleep 3
+import -window root -crop 620x100+280+34 +repage "$work/needs-you-note.png"
+convert "$work/needs-you-tip.png" "$work/needs-you-note.png" -append "$docs/tray-needs-you.png"

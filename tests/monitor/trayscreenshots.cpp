@@ -1,8 +1,8 @@
 // Not a test: shows the tray icon (and, with --notify, a notification) for the README's
 // screenshots, taken by tests/monitor/tray-screenshots.sh under Xvfb with a tray and a
 // notification daemon.
-//   bandwatch-tray-screenshots --percent 62 [--failed] [--unknown] [--menu] [--notify]
-//                              [--settings]
+//   bandwatch-tray-screenshots --percent 62 [--failed] [--unknown] [--needs-you] [--menu]
+//                              [--notify] [--settings]
 #include "desktopnotifier.h"
 #include "monitorsettingsdialog.h"
 #include "trayicon.h"
@@ -26,11 +26,13 @@ int main(int argc, char **argv)
                                      QStringLiteral("N"), QStringLiteral("62"));
     const QCommandLineOption failed(QStringLiteral("failed"), QStringLiteral("Last check failed."));
     const QCommandLineOption unknown(QStringLiteral("unknown"), QStringLiteral("No usage yet."));
+    const QCommandLineOption needsYou(QStringLiteral("needs-you"),
+                                      QStringLiteral("The portal needs the person."));
     const QCommandLineOption menu(QStringLiteral("menu"), QStringLiteral("Open the menu."));
     const QCommandLineOption notify(QStringLiteral("notify"), QStringLiteral("Notify."));
     const QCommandLineOption settings(QStringLiteral("settings"),
                                       QStringLiteral("Show the settings dialog."));
-    cmd.addOptions({percent, failed, unknown, menu, notify, settings});
+    cmd.addOptions({percent, failed, unknown, needsYou, menu, notify, settings});
     cmd.process(app);
 
     UsageStatus s;
@@ -48,6 +50,10 @@ int main(int argc, char **argv)
     s.lastCheck = QDateTime(QDate(2026, 12, 12), QTime(22, 41));
     if (cmd.isSet(failed))
         s.lastError = QStringLiteral("Error retrieving log pages");
+    if (cmd.isSet(needsYou)) {
+        s.needsPerson = true;
+        s.lastError = personNeededText();
+    }
 
     TrayIcon tray;
     tray.setStatus(s, 80,
@@ -62,9 +68,13 @@ int main(int argc, char **argv)
     notifier.setFallback(&tray.systemTrayIcon());
     if (cmd.isSet(notify))
         QTimer::singleShot(1000, [&] {
-            notifier.notify(QStringLiteral("Bandwatch: 82 % of the quota used"),
-                            QStringLiteral("Line 04712345678 has used 82 % of this month's "
-                                           "limit (alert at 80 %)."));
+            if (s.needsPerson)
+                notifier.notify(QStringLiteral("Bandwatch: the portal needs you"),
+                                personNeededText());
+            else
+                notifier.notify(QStringLiteral("Bandwatch: 82 % of the quota used"),
+                                QStringLiteral("Line 04712345678 has used 82 % of this month's "
+                                               "limit (alert at 80 %)."));
         });
     std::unique_ptr<MonitorSettingsDialog> dialog;
     if (cmd.isSet(settings)) {

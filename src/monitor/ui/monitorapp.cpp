@@ -38,7 +38,7 @@ MonitorApp::MonitorApp(frmMain &window, std::unique_ptr<BackgroundCheck> check, 
 
     connect(m_monitor, &Monitor::statusChanged, this, &MonitorApp::refresh);
     connect(m_monitor, &Monitor::checkingChanged, m_tray, &TrayIcon::setChecking);
-    connect(m_notifier, &Notifier::clicked, this, &MonitorApp::showReport);
+    connect(m_notifier, &Notifier::clicked, this, &MonitorApp::notificationClicked);
     connect(m_tray, &TrayIcon::checkNowRequested, m_monitor, &Monitor::checkNow);
     connect(m_tray, &TrayIcon::showReportRequested, this, &MonitorApp::showReport);
     connect(m_tray, &TrayIcon::openRequested, this, &MonitorApp::openWindow);
@@ -109,6 +109,16 @@ void MonitorApp::openWindow()
         m_window.show();
     m_window.raise();
     m_window.activateWindow();
+}
+
+void MonitorApp::notificationClicked()
+{
+    // While the portal needs the person the window is where they check; a report would stand
+    // in their way.
+    if (m_monitor->status().needsPerson)
+        openWindow();
+    else
+        showReport();
 }
 
 void MonitorApp::showReport()

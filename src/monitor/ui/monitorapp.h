@@ -32,6 +32,7 @@ public:
     TrayIcon &tray() { return *m_tray; }
     DesktopNotifier &notifier() { return *m_notifier; }
 
+    void notificationClicked();
     void openWindow();
     void showReport();
     void editSettings();

@@ -148,8 +148,13 @@ void PortalBackgroundCheck::walk()
         *this, this);
     CheckController &controller = m_check->controller();
     // The controller's own failures (no answer, a page too slow, ...) say why in one message.
+    // A page only the person can answer ends it too (nobody is there to hand the page to): that
+    // is told apart, so that the person is asked once instead of reported as a failing portal.
     connect(&controller, &CheckController::failed, this, [this](const Message &message) {
-        QTimer::singleShot(0, this, [this, text = message.text] { finish(false, text); });
+        const bool needsPerson = m_check && m_check->controller().personNeeded();
+        QTimer::singleShot(0, this, [this, text = message.text, needsPerson] {
+            finish(false, text, needsPerson);
+        });
     });
     connect(&controller, &CheckController::cancelled, this, [this] {
         QTimer::singleShot(0, this,
@@ -164,7 +169,7 @@ void PortalBackgroundCheck::GrabbingFinished()
     QTimer::singleShot(0, this, [this] { finish(true, QString()); });
 }
 
-void PortalBackgroundCheck::finish(bool ok, const QString &error)
+void PortalBackgroundCheck::finish(bool ok, const QString &error, bool needsPerson)
 {
     if (!m_running)
         return;
@@ -173,6 +178,7 @@ void PortalBackgroundCheck::finish(bool ok, const QString &error)
     CheckOutcome outcome;
     outcome.ok = ok;
     outcome.error = error.simplified();
+    outcome.needsPerson = !ok && needsPerson;
     if (ok) {
         outcome.rows = m_fields.mstrRows;
         outcome.monthKey = m_fields.mstrMonthKey;

@@ -57,7 +57,7 @@ public:
 
 private:
     void walk();
-    void finish(bool ok, const QString &error);
+    void finish(bool ok, const QString &error, bool needsPerson = false);
     void release();
 
     std::function<bool()> m_userCheckRunning;

@@ -21,6 +21,7 @@ QByteArray outcomeToJson(const CheckOutcome &o)
     json.insert(QStringLiteral("cacheEntry"), o.cacheEntry);
     json.insert(QStringLiteral("records"), o.records);
     json.insert(QStringLiteral("newRecords"), o.newRecords);
+    json.insert(QStringLiteral("needsPerson"), o.needsPerson);
     return QJsonDocument(json).toJson(QJsonDocument::Compact);
 }
 
@@ -42,6 +43,7 @@ CheckOutcome outcomeFromJson(const QByteArray &json, QString *error)
     o.cacheEntry = obj.value(QStringLiteral("cacheEntry")).toString();
     o.records = obj.value(QStringLiteral("records")).toInt();
     o.newRecords = obj.value(QStringLiteral("newRecords")).toInt();
+    o.needsPerson = !o.ok && obj.value(QStringLiteral("needsPerson")).toBool();
     return o;
 }
 

@@ -24,7 +24,33 @@ QColor levelColour(TrayLevel level)
     return QColor(0x80, 0x80, 0x80);
 }
 
-QIcon usageIcon(TrayLevel level, std::optional<int> percent)
+QColor badgeColour()
+{
+    return QColor(0xd3, 0x2f, 0x2f);
+}
+
+namespace {
+
+// A round badge with a "!" over the square's top right corner, ringed in white so that it stands
+// apart from the square and from a dark or light panel alike.
+void drawBadge(QPainter &p, int size)
+{
+    const qreal d = size * 0.58;
+    const QRectF circle(size - d, 0, d, d);
+    p.setPen(QPen(Qt::white, std::max(1.0, size / 16.0)));
+    p.setBrush(badgeColour());
+    p.drawEllipse(circle.adjusted(0.5, 0.5, -0.5, -0.5));
+    QFont font;
+    font.setBold(true);
+    font.setPixelSize(int(d * 0.8));
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(circle, Qt::AlignCenter, QStringLiteral("!"));
+}
+
+} // namespace
+
+QIcon usageIcon(TrayLevel level, std::optional<int> percent, bool needsPerson)
 {
     QIcon icon;
     // Drawn per size: a scaled-down 64 px picture would blur the digits.
@@ -49,7 +75,13 @@ QIcon usageIcon(TrayLevel level, std::optional<int> percent)
             font.setStretch(QFont::Condensed);
         p.setFont(font);
         p.setPen(Qt::white);
-        p.drawText(QRectF(0, 0, size, size), Qt::AlignCenter, text);
+        if (needsPerson) {
+            // The text moves to the bottom left, out of the badge's way.
+            p.drawText(QRectF(0, size * 0.3, size * 0.7, size * 0.7), Qt::AlignCenter, text);
+            drawBadge(p, size);
+        } else {
+            p.drawText(QRectF(0, 0, size, size), Qt::AlignCenter, text);
+        }
         p.end();
         icon.addPixmap(pixmap);
     }
@@ -97,7 +129,7 @@ void TrayIcon::setStatus(const UsageStatus &status, int firstThreshold, const QS
     std::optional<int> percent;
     if (status.percent)
         percent = wholePercent(*status.percent);
-    m_tray->setIcon(usageIcon(level, percent));
+    m_tray->setIcon(usageIcon(level, percent, status.needsPerson));
     m_tray->setToolTip(tooltipText(status, scheduleLine));
     m_showReport->setEnabled(status.known);
 }

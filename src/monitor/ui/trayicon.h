@@ -14,8 +14,10 @@ class QSystemTrayIcon;
 
 namespace bw {
 
-// The icon's picture: the whole percent on a square of the level's colour (a dash when unknown).
-QIcon usageIcon(TrayLevel level, std::optional<int> percent);
+// The icon's picture: the whole percent on a square of the level's colour (a dash when unknown);
+// with needsPerson, a red "!" badge in its top right corner.
+QIcon usageIcon(TrayLevel level, std::optional<int> percent, bool needsPerson = false);
+QColor badgeColour();
 QColor levelColour(TrayLevel level);
 
 // The tray icon with its tooltip and menu. Knows nothing of the checks: it shows what it is
