@@ -63,9 +63,14 @@ protected:
         QDir(bw::cacheFolder()).removeRecursively();
     }
 
-    static QList<sim::UsageRecord> records(int account, const QString &phone)
+    static QList<sim::UsageRecord> records(const QString &userId, const QString &phone)
     {
-        return sim::monthRecords(s_config->accounts[account], phone, kToday, kToday);
+        for (const sim::SimAccount &account : s_config->accounts) {
+            if (account.userId == userId)
+                return sim::monthRecords(account, phone, kToday, kToday);
+        }
+        ADD_FAILURE() << "no account " << userId.toStdString();
+        return {};
     }
 
     QStringList cacheFiles() const { return QDir(bw::cacheFolder()).entryList(QDir::Files); }
@@ -96,7 +101,7 @@ TEST_F(CheckEndToEnd, ALogOf600PagesIsReadToItsEnd)
     // Fast pages by the hundred: without paced clicks the browser's guard against navigation
     // floods drops a click after about 200 and the check would stall.
     check.inputs = {u"busy"_s, u"busy123"_s, u""_s, true, 0};
-    const auto month = records(3, u"04900000001"_s);
+    const auto month = records(u"busy"_s, u"04900000001"_s);
     ASSERT_EQ(month.size(), 600);
     s_sim->setPageSize(1);
     const int before = s_sim->logPagesServed();
@@ -249,7 +254,7 @@ TEST_F(CheckEndToEnd, TwoLinesOfOneAccountKeepTwoCacheFiles)
             check.inputs = {u"duo"_s, u"duo123"_s, line.right(4), true, 0};
             ASSERT_TRUE(check.run(s_sim->hostAndPort(), true));
             ASSERT_EQ(check.ending, u"ok"_s) << check.failure.text.toStdString();
-            const QString expected = bw::test::expectedRowText(records(1, line));
+            const QString expected = bw::test::expectedRowText(records(u"duo"_s, line));
             EXPECT_EQ(check.sink.rows, expected);
             EXPECT_EQ(bw::ReadFileData(bw::cacheFolder() + u"2026-03-unbilled@"_s + line +
                                            u"-duo.cache2"_s,

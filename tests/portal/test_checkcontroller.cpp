@@ -283,3 +283,105 @@ TEST_F(CheckControllerTest, PagerPosition)
 }
 
 } // namespace
+
+// Without a person to answer (a background or command-line check), a page the walk does not know
+// ends the check at once, saying so.
+TEST_F(CheckControllerTest, AnUnknownPageWithNobodyThereEndsTheCheck)
+{
+    bool handedOver = false;
+    QObject::connect(&check, &bw::CheckController::handOverStarted, [&] { handedOver = true; });
+    check.start(u"portal.example"_s, unpaced());
+    check.documentComplete(false, {});
+    check.documentComplete(true, {}); // sign in
+    doc.frame(bw::kPortalFrame).elements.clear();
+    doc.frame(bw::kMenuFrame).elements.clear();
+    check.documentComplete(true, u"http://portal.example/verify"_s);
+    EXPECT_EQ(ends, (QStringList{u"failed"_s, u"finished"_s}));
+    EXPECT_EQ(failure.text, u"The portal needs you: open Bandwatch and check once"_s);
+    EXPECT_TRUE(check.personNeeded());
+    EXPECT_FALSE(handedOver);
+    EXPECT_EQ(sink.calls, 0);
+
+    // The next check starts without the mark.
+    check.start(u"portal.example"_s, unpaced());
+    EXPECT_FALSE(check.personNeeded());
+    check.cancel();
+}
+
+TEST_F(CheckControllerTest, AHandedOverCheckWaitsForThePersonThenCarriesOn)
+{
+    fields.mblnCachingEnabled = true;
+    QStringList handOver;
+    QObject::connect(&check, &bw::CheckController::handOverStarted,
+                     [&](const QString &address) { handOver.append(u"started "_s + address); });
+    QObject::connect(&check, &bw::CheckController::handOverEnded,
+                     [&] { handOver.append(u"ended"_s); });
+    bw::CheckOptions options = unpaced();
+    options.pageTimeoutMs = 20;
+    options.handOverLimitMs = 60000;
+    const auto content = doc.frame(bw::kPortalFrame).elements;
+    const auto menu = doc.frame(bw::kMenuFrame).elements;
+
+    check.start(u"portal.example"_s, options);
+    check.documentComplete(false, {});
+    check.documentComplete(true, {}); // sign in
+    doc.frame(bw::kPortalFrame).elements.clear();
+    doc.frame(bw::kMenuFrame).elements.clear();
+    check.documentComplete(true, u"http://portal.example/verify"_s);
+    EXPECT_EQ(handOver, QStringList{u"started http://portal.example/verify"_s});
+    EXPECT_TRUE(check.isHandedOver());
+    EXPECT_EQ(check.progress().stage, CheckStage::WaitingForPerson);
+
+    // The page time limit does not apply to the person, nor does a page of theirs that fails.
+    bw::test::waitFor([] { return false; }, 100);
+    check.loadFailed(u"http://portal.example/help"_s, u"it answered with HTTP status 404"_s);
+    EXPECT_TRUE(ends.isEmpty());
+
+    doc.frame(bw::kPortalFrame).elements = content;
+    doc.frame(bw::kMenuFrame).elements = menu;
+    check.documentComplete(true, u"http://portal.example/?sid=1"_s);
+    EXPECT_EQ(handOver, (QStringList{u"started http://portal.example/verify"_s, u"ended"_s}));
+    EXPECT_FALSE(check.isHandedOver());
+    EXPECT_EQ(check.progress().stage, CheckStage::OpeningServices);
+    check.documentComplete(false, {}); // usage view
+    check.documentComplete(false, {}); // query
+    doc.frame(bw::kPortalFrame).logPage = page(9, true, 1, 1);
+    check.documentComplete(false, {});
+    EXPECT_EQ(ends, (QStringList{u"ok"_s, u"finished"_s}));
+    EXPECT_EQ(sink.calls, 1);
+    EXPECT_TRUE(bw::test::recorder().isEmpty());
+}
+
+TEST_F(CheckControllerTest, TheHandOverHasATimeLimitOfItsOwn)
+{
+    int endedHandOvers = 0;
+    QObject::connect(&check, &bw::CheckController::handOverEnded, [&] { ++endedHandOvers; });
+    bw::CheckOptions options = unpaced();
+    options.handOverLimitMs = 30;
+    check.start(u"portal.example"_s, options);
+    check.documentComplete(false, {});
+    check.documentComplete(true, {});
+    doc.frame(bw::kPortalFrame).elements.clear();
+    doc.frame(bw::kMenuFrame).elements.clear();
+    check.documentComplete(true, {});
+    ASSERT_TRUE(bw::test::waitFor([&] { return !ends.isEmpty(); }, 5000));
+    EXPECT_EQ(ends, (QStringList{u"failed"_s, u"finished"_s}));
+    EXPECT_EQ(failure.text,
+              u"The page of the portal portal.example was not finished within 1 minute, so the "
+              u"check was stopped and nothing was saved. Check again when you can answer the "
+              u"portal."_s);
+    EXPECT_EQ(endedHandOvers, 1);
+    EXPECT_FALSE(check.personNeeded());
+    EXPECT_EQ(doc.actions.last(), u"navigate about:blank"_s);
+
+    // Cancelling a hand-over ends it too.
+    ends.clear();
+    check.start(u"portal.example"_s, options);
+    check.documentComplete(false, {});
+    check.documentComplete(true, {});
+    check.documentComplete(true, {});
+    ASSERT_TRUE(check.isHandedOver());
+    check.cancel();
+    EXPECT_EQ(ends, (QStringList{u"cancelled"_s, u"finished"_s}));
+    EXPECT_EQ(endedHandOvers, 2);
+}

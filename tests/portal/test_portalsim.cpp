@@ -1,11 +1,14 @@
-// The portal simulator over HTTP: its data (generated and from a file) and what it does with bad
-// requests. The pages themselves are exercised by the browser in the end-to-end tests.
+// The portal simulator over HTTP: its data (generated and from a file), what it does with bad
+// requests, and the pages some accounts put between the password and the frames (a one-time
+// code with a remembered device, a notice of changed terms). The pages themselves are exercised
+// by the browser in the end-to-end tests.
 #include "portalcheck.h"
 #include "portalsim.h"
 #include "testsupport.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUrlQuery>
 
@@ -21,6 +24,7 @@ struct Reply
     int status = 0;
     QByteArray body;
     QByteArray location;
+    QByteArray setCookie;
 };
 
 class PortalSimTest : public ::testing::Test
@@ -31,22 +35,65 @@ protected:
         QString error;
         auto config = sim::loadConfig(bw::test::dataPath(u"portal/accounts.json"_s), &error);
         ASSERT_TRUE(config) << error.toStdString();
-        simulator = std::make_unique<sim::PortalSimulator>(*config);
+        start(*config);
+    }
+
+    // Closes the kept-alive connections first: the server's stop otherwise waits for them to
+    // time out.
+    void TearDown() override
+    {
+        net.clearConnectionCache();
+        simulator.reset();
+    }
+
+    void start(const sim::SimConfig &config)
+    {
+        simulator = std::make_unique<sim::PortalSimulator>(config);
         ASSERT_TRUE(simulator->start());
     }
 
-    Reply request(const QByteArray &method, const QString &path, const QByteArray &body = {})
+    // Cookies go only as the test sends them: the manager keeps none of its own.
+    Reply request(const QByteArray &method, const QString &path, const QByteArray &body = {},
+                  const QByteArray &cookie = {})
     {
         QNetworkRequest req(QUrl(u"http://"_s + simulator->hostAndPort() + path));
         req.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::ManualRedirectPolicy);
+        req.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+        req.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
         req.setHeader(QNetworkRequest::ContentTypeHeader, u"application/x-www-form-urlencoded"_s);
+        if (!cookie.isEmpty())
+            req.setRawHeader("Cookie", cookie);
         QNetworkReply *reply = net.sendCustomRequest(req, method, body);
         EXPECT_TRUE(bw::test::waitFor([reply] { return reply->isFinished(); }, 10000));
         Reply r{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
-                reply->readAll(), reply->rawHeader("Location")};
+                reply->readAll(), reply->rawHeader("Location"), reply->rawHeader("Set-Cookie")};
         reply->deleteLater();
         return r;
+    }
+
+    // The redirect of a sign-in's password (and cookie), e.g. "/?sid=..." or "/verify?ticket=...".
+    QString passwordStep(const QString &user, const QString &password,
+                         const QByteArray &cookie = {})
+    {
+        const Reply r =
+            request("POST", u"/login"_s,
+                    form({{u"s_1_1_17_0"_s, user}, {u"s_1_1_18_0"_s, password}}), cookie);
+        EXPECT_EQ(r.status, 303);
+        return QString::fromLatin1(r.location);
+    }
+
+    Reply sendCode(const QString &ticket, const QString &code, bool remember = false)
+    {
+        QList<std::pair<QString, QString>> fields{{u"ticket"_s, ticket}, {u"otp"_s, code}};
+        if (remember)
+            fields.append({u"remember"_s, u"on"_s});
+        return request("POST", u"/verify"_s, form(fields));
+    }
+
+    bool sessionValid(const QString &sid)
+    {
+        return request("GET", u"/menu?sid="_s + sid).body.contains("id=\"s_st1\"");
     }
 
     static QByteArray form(const QList<std::pair<QString, QString>> &fields)
@@ -116,6 +163,168 @@ TEST_F(PortalSimTest, SignInOutcomes)
     EXPECT_EQ(menu.body.indexOf("s_st1"), -1);
     const Reply good = request("GET", u"/menu?sid="_s + signIn(u"filed"_s, u"pw1"_s));
     EXPECT_NE(good.body.indexOf("id=\"s_st1\""), -1);
+}
+
+QString after(const QString &location, const QString &prefix)
+{
+    return location.startsWith(prefix) ? location.mid(prefix.size()) : QString();
+}
+
+TEST_F(PortalSimTest, AnAccountCanAskForACodeAndThenShowTheNotice)
+{
+    // Both pages from a data file's account, in the order a portal shows them.
+    const QString ticket = after(passwordStep(u"careful"_s, u"pw3"_s), u"/verify?ticket="_s);
+    ASSERT_FALSE(ticket.isEmpty());
+    const Reply r = sendCode(ticket, simulator->lastOneTimeCode(u"careful"_s));
+    EXPECT_EQ(r.status, 303);
+    const QString sid = after(QString::fromLatin1(r.location), u"/notice?sid="_s);
+    ASSERT_FALSE(sid.isEmpty()) << r.location.toStdString();
+    EXPECT_TRUE(sessionValid(sid));
+}
+
+class PortalSimSignInPages : public PortalSimTest
+{
+protected:
+    void SetUp() override { start(sim::demoConfig(QDate(2026, 3, 20))); }
+
+    // A guard sign-in up to its ticket, with the code the simulator printed.
+    std::pair<QString, QString> guardTicket(const QByteArray &cookie = {})
+    {
+        const QString ticket =
+            after(passwordStep(u"guard"_s, u"guard123"_s, cookie), u"/verify?ticket="_s);
+        EXPECT_FALSE(ticket.isEmpty());
+        return {ticket, simulator->lastOneTimeCode(u"guard"_s)};
+    }
+};
+
+TEST_F(PortalSimSignInPages, TheCodePageComesAfterTheRightPassword)
+{
+    const auto [ticket, code] = guardTicket();
+    EXPECT_TRUE(QRegularExpression(u"^\\d{6}$"_s).match(code).hasMatch()) << code.toStdString();
+    const Reply page = request("GET", u"/verify?ticket="_s + ticket);
+    ASSERT_EQ(page.status, 200);
+    for (const char *part :
+         {"<title>Confirm it's you</title>", "ending in 5555", "id=\"otp\"", "id=\"remember\"",
+          "Remember this device", "id=\"verify\"", "action=\"/verify\""}) {
+        EXPECT_TRUE(page.body.contains(part)) << part;
+    }
+    EXPECT_FALSE(page.body.contains("not right"));
+    // Each sign-in has a ticket and a code of its own; the earlier ticket still takes its code.
+    const auto [ticket2, code2] = guardTicket();
+    EXPECT_NE(ticket2, ticket);
+    const Reply r = sendCode(ticket, code);
+    EXPECT_EQ(r.status, 303);
+    EXPECT_TRUE(sessionValid(after(QString::fromLatin1(r.location), u"/?sid="_s)));
+}
+
+TEST_F(PortalSimSignInPages, TheCodeIsTakenOnceAndFiveWrongTriesVoidTheSignIn)
+{
+    auto [ticket, code] = guardTicket();
+    Reply r =
+        sendCode(ticket, QString::number((code.toInt() + 1) % 1000000).rightJustified(6, u'0'));
+    EXPECT_EQ(r.status, 200);
+    EXPECT_TRUE(r.body.contains("That code is not right.")) << r.body.toStdString();
+    EXPECT_TRUE(r.body.contains("id=\"otp\""));
+
+    r = sendCode(ticket, code);
+    ASSERT_EQ(r.status, 303);
+    EXPECT_TRUE(sessionValid(after(QString::fromLatin1(r.location), u"/?sid="_s)));
+    // Used: the right code again signs nobody in.
+    r = sendCode(ticket, code);
+    EXPECT_EQ(r.status, 200);
+    EXPECT_TRUE(r.body.contains("That code is not right."));
+
+    // A fresh sign-in: four wrong codes may be corrected, the fifth ends the sign-in.
+    std::tie(ticket, code) = guardTicket();
+    for (int i = 1; i <= 5; ++i) {
+        SCOPED_TRACE(i);
+        r = sendCode(ticket, QString::number((code.toInt() + i) % 1000000).rightJustified(6, u'0'));
+        EXPECT_EQ(r.body.contains("That code is not right."), i < 5);
+    }
+    for (const Reply &voided :
+         {r, sendCode(ticket, code), request("GET", u"/verify?ticket="_s + ticket),
+          request("GET", u"/verify?ticket=%3Cb%3E"_s), sendCode(u""_s, code)}) {
+        EXPECT_EQ(voided.status, 200);
+        EXPECT_TRUE(voided.body.contains("sign in again</a>")) << voided.body.toStdString();
+        EXPECT_TRUE(voided.body.contains("href=\"/\""));
+        EXPECT_FALSE(voided.body.contains("id=\"otp\""));
+        EXPECT_FALSE(voided.body.contains("<b>"));
+    }
+}
+
+TEST_F(PortalSimSignInPages, ARememberedDeviceSkipsTheCode)
+{
+    const struct
+    {
+        const char *what;
+        bool remember;
+    } cases[] = {{"remember ticked", true}, {"remember not ticked", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto [ticket, code] = guardTicket();
+        const Reply r = sendCode(ticket, code, c.remember);
+        ASSERT_EQ(r.status, 303);
+        EXPECT_TRUE(r.location.startsWith("/?sid="));
+        EXPECT_EQ(r.setCookie.isEmpty(), !c.remember) << r.setCookie.toStdString();
+        // A browser sends back name=value of the cookie; without one a made-up device is sent.
+        const QByteArray cookie = c.remember ? r.setCookie.left(r.setCookie.indexOf(';'))
+                                             : QByteArray("bw_device=0123456789abcdef");
+        if (c.remember) {
+            EXPECT_TRUE(cookie.startsWith("bw_device=")) << r.setCookie.toStdString();
+            for (const char *attribute : {"Path=/", "Max-Age=", "HttpOnly"})
+                EXPECT_TRUE(r.setCookie.contains(attribute)) << attribute;
+        }
+        const QString next = passwordStep(u"guard"_s, u"guard123"_s, "lang=en; " + cookie);
+        if (c.remember) {
+            EXPECT_TRUE(sessionValid(after(next, u"/?sid="_s))) << next.toStdString();
+            // Not a way past the password, and gone once the simulator forgets devices.
+            EXPECT_EQ(passwordStep(u"guard"_s, u"guard1234"_s, cookie), u"/?sid=0"_s);
+            simulator->forgetRememberedDevices();
+            EXPECT_TRUE(passwordStep(u"guard"_s, u"guard123"_s, cookie).startsWith(u"/verify?"_s));
+        } else {
+            EXPECT_TRUE(next.startsWith(u"/verify?ticket="_s)) << next.toStdString();
+        }
+    }
+}
+
+TEST_F(PortalSimSignInPages, TheNoticeComesUntilItIsAccepted)
+{
+    const QString sid = after(passwordStep(u"notice"_s, u"notice123"_s), u"/notice?sid="_s);
+    ASSERT_FALSE(sid.isEmpty());
+    const Reply page = request("GET", u"/notice?sid="_s + sid);
+    ASSERT_EQ(page.status, 200);
+    for (const char *part : {"<title>Our terms have changed</title>", "id=\"continue\"",
+                             "action=\"/notice/accept\""}) {
+        EXPECT_TRUE(page.body.contains(part)) << part;
+    }
+    // Not accepted yet: the next sign-in shows it again.
+    EXPECT_TRUE(passwordStep(u"notice"_s, u"notice123"_s).startsWith(u"/notice?sid="_s));
+
+    // A session that does not exist accepts nothing.
+    Reply r = request("POST", u"/notice/accept"_s, form({{u"sid"_s, u"feed"_s}}));
+    EXPECT_EQ(r.status, 200);
+    EXPECT_TRUE(r.body.contains("sign in again</a>"));
+    EXPECT_TRUE(request("GET", u"/notice?sid=feed"_s).body.contains("sign in again</a>"));
+
+    r = request("POST", u"/notice/accept"_s, form({{u"sid"_s, sid}}));
+    EXPECT_EQ(r.status, 303);
+    EXPECT_EQ(QString::fromLatin1(r.location), u"/?sid="_s + sid);
+    EXPECT_TRUE(sessionValid(sid));
+    for (int i = 0; i < 2; ++i)
+        EXPECT_TRUE(passwordStep(u"notice"_s, u"notice123"_s).startsWith(u"/?sid="_s));
+    simulator->resetTermsNotice();
+    EXPECT_TRUE(passwordStep(u"notice"_s, u"notice123"_s).startsWith(u"/notice?sid="_s));
+}
+
+TEST_F(PortalSimSignInPages, AWrongPasswordFailsAsForAnyAccount)
+{
+    for (const QString &user : {u"guard"_s, u"notice"_s, u"demo"_s}) {
+        SCOPED_TRACE(user.toStdString());
+        EXPECT_EQ(passwordStep(user, u"wrong"_s), u"/?sid=0"_s);
+    }
+    EXPECT_TRUE(simulator->lastOneTimeCode(u"guard"_s).isEmpty());
+    // Accounts without the pages go straight to the frames.
+    EXPECT_TRUE(passwordStep(u"demo"_s, u"demo123"_s).startsWith(u"/?sid="_s));
 }
 
 TEST_F(PortalSimTest, BadRequestsGetAnHttpErrorAndTheServerGoesOn)
@@ -210,10 +419,13 @@ TEST(PortalSimData, OnlyNightUnlimitedAccountsLeaveTheNightUncharged)
     // the report's charged figure, the bill and the chart tell different stories.
     const QDate today(2026, 3, 20);
     const sim::SimConfig demo = sim::demoConfig(today);
-    ASSERT_EQ(demo.accounts.size(), 3);
+    QStringList users;
+    for (const sim::SimAccount &a : demo.accounts)
+        users.append(a.userId);
+    EXPECT_EQ(users, (QStringList{u"demo"_s, u"duo"_s, u"family"_s, u"guard"_s, u"notice"_s}));
     for (const sim::SimAccount &a : demo.accounts) {
         SCOPED_TRACE(a.userId.toStdString());
-        EXPECT_EQ(a.planType, a.userId == u"demo"_s ? 0 : a.userId == u"duo"_s ? 1 : 2);
+        EXPECT_EQ(a.planType, a.userId == u"duo"_s ? 1 : a.userId == u"family"_s ? 2 : 0);
         qint64 total = 0, charged = 0;
         for (int i = 0; i <= 2; ++i) {
             for (const auto &r :

@@ -396,3 +396,119 @@ TEST_F(PortalWalkTest, AFinishedCheckIgnoresLaterPagesAndWritesItsCacheOnce)
 }
 
 } // namespace
+
+TEST_F(PortalWalkTest, RecognisePage)
+{
+    using Kind = bw::PortalPageKind;
+    struct Case
+    {
+        bool signInForm, servicesMenu, preferSignIn;
+        Kind kind;
+    };
+    const Case cases[] = {
+        {false, false, true, Kind::Unknown},    {false, false, false, Kind::Unknown},
+        {true, false, false, Kind::SignInForm}, {false, true, true, Kind::SignedIn},
+        {true, true, true, Kind::SignInForm}, // both: signing in, the form counts
+        {true, true, false, Kind::SignedIn},  // both: after signing in, the menu does
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.signInForm << c.servicesMenu << c.preferSignIn);
+        EXPECT_EQ(bw::PortalWalk::recognisePage(c.signInForm, c.servicesMenu, c.preferSignIn),
+                  c.kind);
+    }
+}
+
+// A page after sign-in that is neither the menu nor the form (a one-time code, a notice): the
+// walk waits without a message until a person reaches a page it knows, then carries on alone.
+TEST_F(PortalWalkTest, AnUnknownPagePausesTheWalkUntilAKnownPageArrives)
+{
+    QStringList needed;
+    QObject::connect(&walk, &bw::PortalWalk::personNeeded,
+                     [&](const QString &address) { needed.append(address); });
+    const auto content = doc.frame(bw::kPortalFrame).elements;
+    const auto menu = doc.frame(bw::kMenuFrame).elements;
+    walk.start(u"portal.example"_s);
+    doc.frame(bw::kPortalFrame).elements.clear();
+    doc.frame(bw::kMenuFrame).elements.clear();
+
+    EXPECT_TRUE(step(2, true).isEmpty());
+    EXPECT_EQ(needed, QStringList{u"http://portal/"_s});
+    EXPECT_TRUE(walk.isWaitingForPerson());
+    EXPECT_EQ(fields.mlngPageState, 2);
+    EXPECT_TRUE(bw::test::recorder().isEmpty());
+
+    // The person's pages: frames change nothing, another unknown page keeps the walk waiting
+    // without asking again.
+    doc.actions.clear();
+    walk.DocumentComplete(false, u"http://portal/frame"_s);
+    walk.DocumentComplete(true, u"http://portal/second"_s);
+    EXPECT_TRUE(doc.actions.isEmpty());
+    EXPECT_EQ(needed.size(), 1);
+
+    // The services menu: on from signing in.
+    doc.frame(bw::kPortalFrame).elements = content;
+    doc.frame(bw::kMenuFrame).elements = menu;
+    walk.DocumentComplete(true, u"http://portal/?sid=1"_s);
+    EXPECT_FALSE(walk.isWaitingForPerson());
+    EXPECT_EQ(fields.mlngPageState, 3);
+    EXPECT_EQ(doc.actions, QStringList{u"click 0/1 s_st1"_s});
+    EXPECT_TRUE(bw::test::recorder().isEmpty());
+}
+
+TEST_F(PortalWalkTest, WhereTheWalkGoesOnFromEachKindOfTopLevelPage)
+{
+    struct Case
+    {
+        int state;
+        bool paused; // the walk waits for a person
+        bool signInForm, servicesMenu;
+        int nextState;
+        QString firstAction;
+        bool rejected = false;
+    };
+    const Case cases[] = {
+        {1, false, false, true, 3, u"click 0/1 s_st1"_s}, // the portal remembered the sign-in
+        {1, false, true, false, 2, u"setform 0/2/0 s_1_1_17_0 john"_s},
+        {2, false, true, false, 3, {}, true}, // the form again: user id or password refused
+        {2, true, true, false, 2, u"setform 0/2/0 s_1_1_17_0 john"_s}, // sent back to sign in
+        {1, true, true, true, 3, u"click 0/1 s_st1"_s},
+    };
+    const auto content = doc.frame(bw::kPortalFrame).elements;
+    const auto menu = doc.frame(bw::kMenuFrame).elements;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "state " << c.state << " paused " << c.paused);
+        bw::test::recorder().clear();
+        walk.start(u"portal.example"_s);
+        fields.mlngPageState = c.state;
+        if (c.paused) {
+            doc.frame(bw::kPortalFrame).elements.clear();
+            doc.frame(bw::kMenuFrame).elements.clear();
+            walk.DocumentComplete(true, {});
+            ASSERT_TRUE(walk.isWaitingForPerson());
+        }
+        doc.frame(bw::kPortalFrame).elements = c.signInForm ? content : decltype(content){};
+        doc.frame(bw::kMenuFrame).elements = c.servicesMenu ? menu : decltype(menu){};
+        doc.actions.clear();
+        walk.DocumentComplete(true, {});
+        EXPECT_EQ(fields.mlngPageState, c.nextState);
+        EXPECT_EQ(doc.actions.value(0), c.firstAction);
+        EXPECT_EQ(bw::test::recorder().texts().join(u'|').contains(u"did not accept"_s),
+                  c.rejected);
+    }
+    doc.frame(bw::kPortalFrame).elements = content;
+    doc.frame(bw::kMenuFrame).elements = menu;
+}
+
+// A slow answer about one page must not act once a newer page has finished.
+TEST_F(PortalWalkTest, OnlyTheNewestTopLevelPageIsActedOn)
+{
+    doc.deferred = true;
+    walk.start(u"portal.example"_s);
+    fields.mlngPageState = 1;
+    walk.DocumentComplete(true, u"http://portal/old"_s);
+    walk.DocumentComplete(true, u"http://portal/new"_s);
+    doc.actions.clear();
+    doc.flush();
+    EXPECT_EQ(fields.mlngPageState, 2);
+    EXPECT_EQ(doc.actions.count(u"setform 0/2/0 s_1_1_17_0 john"_s), 1);
+}

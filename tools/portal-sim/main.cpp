@@ -1,5 +1,6 @@
 // bandwatch-portal-sim: runs the self-care portal simulator on the loopback interface until it is
-// interrupted. Prints "127.0.0.1:<port>" on the first line of standard output.
+// interrupted. Prints "127.0.0.1:<port>" on the first line of standard output, and the one-time
+// codes it "sends" by SMS on standard error.
 #include "portalsim.h"
 
 #include <QCommandLineParser>
@@ -21,11 +22,14 @@ int main(int argc, char **argv)
         u"Demo accounts (user / password, phones, plan type): demo / demo123 (04712345678; 0 "
         u"Limited Bandwidth); duo / duo123 (04842223344, 04842225566; 1 Limited Bandwidth with "
         u"Night Unlimited: the hours 02:00-08:00 are not charged); family / family123 "
-        u"(08031112222, 08031113333, 08031114444; 2 Unlimited). The fifth billed month has no "
-        u"data.\n\n"
+        u"(08031112222, 08031113333, 08031114444; 2 Unlimited); guard / guard123 (04713335555; 0) "
+        u"asks for a one-time code after the password, printed on standard error as "
+        u"\"One-time code for guard: <code>\", and skips it when \"Remember this device\" was "
+        u"ticked; notice / notice123 (04716667777; 0) shows a notice of changed terms with a "
+        u"Continue button until it is accepted once. The fifth billed month has no data.\n\n"
         u"A data file is JSON: {\"today\": \"yyyy-MM-dd\", \"pageSize\": 10, \"accounts\": "
         u"[{\"user\": ..., \"password\": ..., \"phones\": [...], \"planType\": 0, "
-        u"\"sessionsPerDay\": 0, "
+        u"\"sessionsPerDay\": 0, \"oneTimeCode\": false, \"termsNotice\": false, "
         u"\"noDataMonths\": [\"yyyy-MM\"], \"records\": {phone: {\"yyyy-MM\": [[from, to, "
         u"upload, download, total, charged, ...], ...]}}}]} with records oldest first."_s);
     parser.addHelpOption();
@@ -92,7 +96,7 @@ int main(int argc, char **argv)
     std::fflush(stdout);
     err << "Portal simulator at http://" << sim.hostAndPort() << "/ (today "
         << config.today.toString(Qt::ISODate) << ", " << config.pageSize
-        << " rows a page); Ctrl+C stops it." << Qt::endl;
+        << " rows a page); one-time codes are printed here; Ctrl+C stops it." << Qt::endl;
     int signal = 0;
     sigwait(&stopSignals, &signal);
     sim.stop();

@@ -6,11 +6,13 @@
 #include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <httplib.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <map>
 #include <mutex>
 #include <random>
@@ -23,6 +25,12 @@ namespace bw::portalsim {
 namespace {
 
 constexpr int kMaxSessions = 1000;
+// Sign-ins waiting for their one-time code, and devices remembered after one.
+constexpr int kMaxTickets = 1000;
+constexpr int kMaxDevices = 1000;
+// Wrong codes a sign-in may try before it has to start again.
+constexpr int kCodeTries = 5;
+constexpr char kDeviceCookie[] = "bw_device";
 
 struct Query
 {
@@ -39,6 +47,49 @@ struct Session
     std::optional<Query> query;
     quint64 serial = 0;
 };
+
+// A sign-in whose password was right, waiting for its one-time code.
+struct Ticket
+{
+    int account = -1;
+    QString code; // empty once used
+    int triesLeft = kCodeTries;
+    quint64 serial = 0;
+};
+
+// A device remembered for an account: the value of its cookie.
+struct Device
+{
+    int account = -1;
+    quint64 serial = 0;
+};
+
+// Drops the entry of the lowest serial (the oldest) when the map is full.
+template <typename Map>
+void makeRoom(Map &map, int limit)
+{
+    if (int(map.size()) < limit)
+        return;
+    auto oldest = map.begin();
+    for (auto it = map.begin(); it != map.end(); ++it)
+        if (it->second.serial < oldest->second.serial)
+            oldest = it;
+    map.erase(oldest);
+}
+
+// The value of one cookie the request carries, from any of its Cookie headers.
+QString cookie(const httplib::Request &req, const char *name)
+{
+    const auto [begin, end] = req.headers.equal_range("Cookie");
+    for (auto it = begin; it != end; ++it) {
+        for (const QString &pair : QString::fromStdString(it->second).split(u';')) {
+            const qsizetype eq = pair.indexOf(u'=');
+            if (eq > 0 && pair.left(eq).trimmed() == QLatin1StringView(name))
+                return pair.mid(eq + 1).trimmed();
+        }
+    }
+    return {};
+}
 
 QString param(const httplib::Request &req, const char *name)
 {
@@ -107,6 +158,11 @@ struct PortalSimulator::Impl
     std::atomic<int> logPages{0};
     std::map<QString, Session> sessions;
     quint64 sessionSerial = 0;
+    std::map<QString, Ticket> tickets;
+    std::map<QString, Device> devices;
+    quint64 serial = 0;                // of tickets and devices
+    QHash<QString, QString> lastCodes; // by user id
+    QSet<int> termsAccepted;           // accounts
     // Records of each (account, phone, month) once read, so that appended records stay.
     QHash<QString, QList<UsageRecord>> months;
     std::mt19937_64 rng;
@@ -177,20 +233,59 @@ struct PortalSimulator::Impl
 
     QString newSession(int account)
     {
-        if (sessions.size() >= kMaxSessions) {
-            // Forget the oldest session.
-            auto oldest = sessions.begin();
-            for (auto it = sessions.begin(); it != sessions.end(); ++it)
-                if (it->second.serial < oldest->second.serial)
-                    oldest = it;
-            sessions.erase(oldest);
-        }
+        makeRoom(sessions, kMaxSessions); // forgets the oldest session
         QString sid;
         do {
             sid = QString::number(rng(), 16).rightJustified(16, u'0');
         } while (sessions.count(sid));
         sessions[sid] = Session{account, std::nullopt, ++sessionSerial};
         return sid;
+    }
+
+    // A token nobody can guess: 128 random bits in hex.
+    QString randomToken()
+    {
+        return QString::number(rng(), 16).rightJustified(16, u'0') +
+               QString::number(rng(), 16).rightJustified(16, u'0');
+    }
+
+    // The end of a sign-in: a session, and the portal's frames or the notice of changed terms
+    // before them.
+    void finishSignIn(httplib::Response &res, int account)
+    {
+        const QString sid = newSession(account);
+        const bool notice =
+            config.accounts[account].termsNotice && !termsAccepted.contains(account);
+        res.set_redirect((notice ? "/notice?sid=" : "/?sid=") + sid.toStdString(), 303);
+    }
+
+    // A right password of an account that asks for a one-time code: a new ticket with a new
+    // code, "sent" to the phone by printing it.
+    void askForCode(httplib::Response &res, int account)
+    {
+        makeRoom(tickets, kMaxTickets);
+        QString ticket;
+        do {
+            ticket = randomToken();
+        } while (tickets.count(ticket));
+        const QString code = QString::number(rng() % 1000000).rightJustified(6, u'0');
+        tickets[ticket] = Ticket{account, code, kCodeTries, ++serial};
+        const QString &userId = config.accounts[account].userId;
+        lastCodes.insert(userId, code);
+        std::fprintf(stderr, "One-time code for %s: %s\n", qPrintable(userId), qPrintable(code));
+        std::fflush(stderr);
+        res.set_redirect("/verify?ticket=" + ticket.toStdString(), 303);
+    }
+
+    bool rememberedDevice(const httplib::Request &req, int account) const
+    {
+        const auto it = devices.find(cookie(req, kDeviceCookie));
+        return it != devices.end() && it->second.account == account;
+    }
+
+    QString phoneEnd(int account) const
+    {
+        return config.accounts[account].phones.value(0).right(4);
     }
 
     // --- pages ---
@@ -366,9 +461,78 @@ struct PortalSimulator::Impl
         const QString password = param(req, "s_1_1_18_0");
         std::lock_guard lock(mutex);
         const int account = accountIndex(user);
-        QString sid = u"0"_s; // never issued: the pages then show a failed sign-in
-        if (account >= 0 && config.accounts[account].password == password)
-            sid = newSession(account);
+        if (account < 0 || config.accounts[account].password != password) {
+            // "0" is never issued: the pages then show a failed sign-in.
+            res.set_redirect("/?sid=0", 303);
+            return;
+        }
+        if (config.accounts[account].oneTimeCode && !rememberedDevice(req, account))
+            askForCode(res, account);
+        else
+            finishSignIn(res, account);
+    }
+
+    void getVerify(const httplib::Request &req, httplib::Response &res)
+    {
+        const QString ticket = param(req, "ticket");
+        std::lock_guard lock(mutex);
+        const auto it = tickets.find(ticket);
+        if (it == tickets.end() || it->second.triesLeft <= 0)
+            sendHtml(res, pages::verifyVoid());
+        else
+            sendHtml(res, pages::verify(ticket, phoneEnd(it->second.account), false));
+    }
+
+    void postVerify(const httplib::Request &req, httplib::Response &res)
+    {
+        const QString ticket = param(req, "ticket");
+        const QString code = param(req, "otp").trimmed();
+        std::lock_guard lock(mutex);
+        const auto it = tickets.find(ticket);
+        if (it == tickets.end() || it->second.triesLeft <= 0) {
+            sendHtml(res, pages::verifyVoid());
+            return;
+        }
+        Ticket &t = it->second;
+        if (t.code.isEmpty() || code != t.code) {
+            // A used ticket takes no code at all; each try counts.
+            if (--t.triesLeft <= 0)
+                sendHtml(res, pages::verifyVoid());
+            else
+                sendHtml(res, pages::verify(ticket, phoneEnd(t.account), true));
+            return;
+        }
+        t.code.clear();
+        if (!param(req, "remember").isEmpty()) {
+            makeRoom(devices, kMaxDevices);
+            QString token;
+            do {
+                token = randomToken();
+            } while (devices.count(token));
+            devices[token] = Device{t.account, ++serial};
+            res.set_header("Set-Cookie", std::string(kDeviceCookie) + '=' + token.toStdString() +
+                                             "; Path=/; Max-Age=2592000; HttpOnly; SameSite=Lax");
+        }
+        finishSignIn(res, t.account);
+    }
+
+    void getNotice(const httplib::Request &req, httplib::Response &res)
+    {
+        const QString sid = param(req, "sid");
+        std::lock_guard lock(mutex);
+        sendHtml(res, session(sid) ? pages::termsNotice(sid) : pages::sessionEnded());
+    }
+
+    void postNoticeAccept(const httplib::Request &req, httplib::Response &res)
+    {
+        const QString sid = param(req, "sid");
+        std::lock_guard lock(mutex);
+        const Session *s = session(sid);
+        if (!s) {
+            sendHtml(res, pages::sessionEnded());
+            return;
+        }
+        termsAccepted.insert(s->account);
         res.set_redirect("/?sid=" + sid.toStdString(), 303);
     }
 
@@ -406,6 +570,18 @@ struct PortalSimulator::Impl
         });
         server.Post("/login", [this](const httplib::Request &req, httplib::Response &res) {
             postLogin(req, res);
+        });
+        server.Get("/verify", [this](const httplib::Request &req, httplib::Response &res) {
+            getVerify(req, res);
+        });
+        server.Post("/verify", [this](const httplib::Request &req, httplib::Response &res) {
+            postVerify(req, res);
+        });
+        server.Get("/notice", [this](const httplib::Request &req, httplib::Response &res) {
+            getNotice(req, res);
+        });
+        server.Post("/notice/accept", [this](const httplib::Request &req, httplib::Response &res) {
+            postNoticeAccept(req, res);
         });
         server.set_exception_handler(
             [](const httplib::Request &, httplib::Response &res, std::exception_ptr) {
@@ -534,6 +710,24 @@ void PortalSimulator::setHangAfterLogPages(int count)
 int PortalSimulator::logPagesServed() const
 {
     return d->logPages.load();
+}
+
+QString PortalSimulator::lastOneTimeCode(const QString &userId) const
+{
+    std::lock_guard lock(d->mutex);
+    return d->lastCodes.value(userId);
+}
+
+void PortalSimulator::forgetRememberedDevices()
+{
+    std::lock_guard lock(d->mutex);
+    d->devices.clear();
+}
+
+void PortalSimulator::resetTermsNotice()
+{
+    std::lock_guard lock(d->mutex);
+    d->termsAccepted.clear();
 }
 
 QStringList PortalSimulator::billedMonthTexts() const

@@ -16,6 +16,14 @@ namespace bw::portalsim {
 // Walk: "/" (frames) → sign in with the login form of the content frame → "My Services" (s_st1)
 // in the menu → SWESubmitForm(...) in "_sweview" opens the unbilled or billed query → the query's
 // button shows page 1 of the log, newest records first, with a next-page link until the last.
+//
+// Accounts may put a top-level page between the password and the frames. One asking for a
+// one-time code goes to /verify?ticket=<ticket>: a new six-digit code each sign-in, printed on
+// standard error as "One-time code for <user>: <code>" and taken once (a ticket allows five
+// wrong tries, then the sign-in starts again); with "Remember this device" ticked the right code
+// sets the bw_device cookie, and later sign-ins that carry it skip the code. One with a notice of
+// changed terms goes to /notice?sid=<sid> until its Continue button (POST /notice/accept) is
+// pressed once. Both end at "/?sid=<sid>" like any sign-in.
 class PortalSimulator final
 {
 public:
@@ -50,6 +58,12 @@ public:
     // request waits, unanswered, until this mode is turned off (count < 0) or the server stops.
     // 0 stops at once, the start page included.
     void setHangAfterLogPages(int count);
+    // The one-time code of the user's latest sign-in that asked for one; empty if none did.
+    QString lastOneTimeCode(const QString &userId) const;
+    // Forgets every remembered device: their cookies no longer skip the code.
+    void forgetRememberedDevices();
+    // Shows the notice of changed terms again, as if no account had accepted it.
+    void resetTermsNotice();
     // How many usage log pages were served since the start.
     int logPagesServed() const;
     // The texts of the billed month list, latest first ("Billed 1" is the first).

@@ -179,6 +179,19 @@ SimConfig demoConfig(QDate today)
          {},
          2},
     };
+    SimAccount guard;
+    guard.userId = QStringLiteral("guard");
+    guard.password = QStringLiteral("guard123");
+    guard.phones = {QStringLiteral("04713335555")};
+    guard.noDataMonths = {missing};
+    guard.oneTimeCode = true;
+    SimAccount notice;
+    notice.userId = QStringLiteral("notice");
+    notice.password = QStringLiteral("notice123");
+    notice.phones = {QStringLiteral("04716667777")};
+    notice.noDataMonths = {missing};
+    notice.termsNotice = true;
+    c.accounts << guard << notice;
     return c;
 }
 
@@ -219,6 +232,8 @@ std::optional<SimConfig> loadConfig(const QString &path, QString *error)
         a.planType = o.value(u"planType"_s).toInt(0);
         if (a.planType < 0 || a.planType > 2)
             return fail(QStringLiteral("\"planType\" must be 0, 1 or 2"));
+        a.oneTimeCode = o.value(u"oneTimeCode"_s).toBool(false);
+        a.termsNotice = o.value(u"termsNotice"_s).toBool(false);
         for (const QJsonValue &m : o.value(u"noDataMonths"_s).toArray())
             a.noDataMonths.insert(m.toString());
         // "records": { phone: { "yyyy-MM": [ [cell, cell, ...], ... ] } }, oldest first.

@@ -35,6 +35,11 @@ struct SimAccount
     // limited with night unlimited, 2 unlimited. Only a night-unlimited plan leaves the night
     // hours (02:00-08:00) uncharged in generated records; the others are charged in full.
     int planType = 0;
+    // After the password, the sign-in asks for a one-time code "sent to the phone" (printed on
+    // the simulator's standard error), unless the browser shows a remembered device's cookie.
+    bool oneTimeCode = false;
+    // Sign-ins show a notice of changed terms, with a Continue button, until it is accepted.
+    bool termsNotice = false;
 };
 
 struct SimConfig
@@ -49,8 +54,10 @@ QString recordsKey(const QString &phone, const QString &monthKey);
 QString monthKeyOf(QDate date); // yyyy-MM
 
 // The demo accounts: "demo" (one phone, plan type 0), "duo" (two phones, plan type 1, night
-// unlimited), "family" (three phones, plan type 2, unlimited); every account has no data for the
-// fifth billed month before today's month.
+// unlimited), "family" (three phones, plan type 2, unlimited), "guard" (one phone, plan type 0,
+// asks for a one-time code after the password) and "notice" (one phone, plan type 0, shows a
+// notice of changed terms until it is accepted); every account has no data for the fifth billed
+// month before today's month.
 SimConfig demoConfig(QDate today);
 
 // Reads accounts and data from a JSON file (see the program's --help). nullopt and *error on

@@ -188,6 +188,50 @@ QString notAvailable(bool billed)
                                         u"</p></div></form>"_s);
 }
 
+QString verify(const QString &ticket, const QString &phoneEnd, bool wrongCode)
+{
+    return page(u"Confirm it's you"_s,
+                u"<h3>Confirm it's you</h3><p>We sent a one-time code by SMS to your phone "
+                u"number ending in "_s +
+                    esc(phoneEnd) + u". Enter it below to finish signing in.</p>"_s +
+                    (wrongCode ? u"<p id=\"error\" style=\"color:#a00\">That code is not "
+                                 u"right.</p>"_s
+                               : QString()) +
+                    u"<form name=\"verify\" method=\"post\" action=\"/verify\">"
+                    u"<input type=\"hidden\" name=\"ticket\" value=\""_s +
+                    esc(ticket) +
+                    u"\"><p><label for=\"otp\">One-time code</label> <input type=\"text\" "
+                    u"id=\"otp\" name=\"otp\" inputmode=\"numeric\" autocomplete=\"one-time-code\" "
+                    u"maxlength=\"6\" autofocus></p>"
+                    u"<p><input type=\"checkbox\" id=\"remember\" name=\"remember\" "
+                    u"value=\"on\"> <label for=\"remember\">Remember this device</label></p>"
+                    u"<p><button type=\"submit\" id=\"verify\">Verify</button></p></form>"_s);
+}
+
+QString verifyVoid()
+{
+    return page(u"Confirm it's you"_s,
+                u"<h3>Confirm it's you</h3><p style=\"color:#a00\">This code can no longer be "
+                u"used. Please <a id=\"signin\" href=\"/\">sign in again</a>.</p>"_s);
+}
+
+QString termsNotice(const QString &sid)
+{
+    return page(u"Our terms have changed"_s,
+                u"<h3>Our terms have changed</h3><p>We have updated the terms of our broadband "
+                u"service and of this self-care site. Please read the new terms; by continuing "
+                u"you accept them.</p><form name=\"terms\" method=\"post\" "
+                u"action=\"/notice/accept\">"_s +
+                    hiddenSid(sid) +
+                    u"<button type=\"submit\" id=\"continue\">Continue</button></form>"_s);
+}
+
+QString sessionEnded()
+{
+    return page(u"Session ended"_s, u"<p>Your session has ended. Please <a id=\"signin\" "
+                                    u"href=\"/\">sign in again</a>.</p>"_s);
+}
+
 QString logPage(const LogPage &p)
 {
     const QString formName = p.billed ? u"SWEForm1_0"_s : u"SWEForm2_0"_s;

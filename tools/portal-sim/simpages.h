@@ -25,6 +25,17 @@ QString billedQuery(const QString &sid, const QStringList &phones, const QString
 QString notice(const QString &text);
 QString notAvailable(bool billed);
 
+// Top-level pages between the password and the portal's frames.
+// The one-time code form: the code "sent" to the phone ending in phoneEnd, a "remember this
+// device" box; wrongCode adds the red line of a rejected code.
+QString verify(const QString &ticket, const QString &phoneEnd, bool wrongCode);
+// A code form that can no longer be used (too many wrong codes, or unknown): sign in again.
+QString verifyVoid();
+// The notice of changed terms; its Continue button accepts them for the session's account.
+QString termsNotice(const QString &sid);
+// A top-level page for a session that has ended, with a link to the sign-in.
+QString sessionEnded();
+
 inline constexpr char16_t kNotAvailableText[] =
     u"The usage details are currently not available,please try after some time or contact call "
     u"center representative";

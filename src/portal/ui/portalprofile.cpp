@@ -3,6 +3,8 @@
 #include "outputfile.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QStandardPaths>
 #include <QWebEngineProfile>
@@ -13,17 +15,14 @@ namespace bw {
 
 namespace {
 
-QString lockPath()
-{
-    return PortalProfile::folder() + u".lock"_s;
-}
+constexpr auto kLockName = u"lock";
 
 std::unique_ptr<QLockFile> takeLock()
 {
     const QString data = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
-    if (!makePrivateFolder(data))
+    if (!makePrivateFolder(data) || !makePrivateFolder(PortalProfile::folder()))
         return nullptr;
-    auto lock = std::make_unique<QLockFile>(lockPath());
+    auto lock = std::make_unique<QLockFile>(PortalProfile::folder() + u'/' + kLockName);
     // A lock left by a process that died is taken over at once.
     lock->setStaleLockTime(0);
     if (!lock->tryLock(0))
@@ -49,7 +48,7 @@ std::unique_ptr<PortalProfile> PortalProfile::open()
 {
     std::unique_ptr<PortalProfile> out(new PortalProfile);
     out->m_lock = takeLock();
-    if (out->m_lock && makePrivateFolder(folder())) {
+    if (out->m_lock) {
         out->m_profile = new QWebEngineProfile(u"portal"_s);
         out->m_profile->setPersistentStoragePath(folder());
         out->m_profile->setCachePath(folder() + u"/cache"_s);
@@ -71,7 +70,18 @@ bool PortalProfile::forget(QString *error)
             *error = u"A check is using the portal's browser now. Try again when it has ended."_s;
         return false;
     }
-    if (!QDir(folder()).removeRecursively()) {
+    // Everything but the lock, which this call holds.
+    bool removed = true;
+    const QDir dir(folder());
+    for (const QFileInfo &entry :
+         dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (entry.fileName() == kLockName)
+            continue;
+        removed = (entry.isDir() && !entry.isSymLink() ? QDir(entry.filePath()).removeRecursively()
+                                                       : QFile::remove(entry.filePath())) &&
+                  removed;
+    }
+    if (!removed) {
         if (error)
             *error = u"The portal's stored sign-in in "_s + QDir::toNativeSeparators(folder()) +
                      u" could not be removed completely."_s;

@@ -14,7 +14,7 @@ namespace bw {
 // later checks, the automatic and command-line ones too, pass without the person. Only cookies
 // the portal itself gives a lifetime are kept; the HTTP cache stays in memory.
 //
-// One browser at a time holds the stored profile (a lock file beside its folder). Another one,
+// One browser at a time holds the stored profile (a lock file in its folder). Another one,
 // in this process or another, gets an off-the-record profile: it works as before, only without
 // what the portal remembered.
 class PortalProfile final
