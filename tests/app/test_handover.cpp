@@ -60,8 +60,7 @@ public:
             while (QTcpSocket *socket = m_server.nextPendingConnection()) {
                 QObject::connect(socket, &QTcpSocket::readyRead, socket,
                                  [socket] { answer(socket); });
-                QObject::connect(socket, &QTcpSocket::disconnected, socket,
-                                 &QObject::deleteLater);
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
             }
         });
     }
@@ -147,7 +146,7 @@ TEST_F(HandOverTest, TimeLimitComesFromTheSettings)
         const char *stored; // nullptr: no such key
         int minutes;
     };
-    const Case cases[] = {{nullptr, 10}, {"1", 1},   {"45", 45}, {"120", 120}, {"0", 10},
+    const Case cases[] = {{nullptr, 10}, {"1", 1},   {"45", 45},  {"120", 120}, {"0", 10},
                           {"121", 10},   {"-3", 10}, {"abc", 10}, {"2.5", 10},  {"", 10}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.stored ? c.stored : "(absent)");
@@ -159,7 +158,8 @@ TEST_F(HandOverTest, TimeLimitComesFromTheSettings)
         }
         frmMain w(store());
         EXPECT_EQ(w.checkOptions().handOverLimitMs, c.minutes * 60000);
-        EXPECT_TRUE(test::recorder().isEmpty()) << test::recorder().texts().join(u'|').toStdString();
+        EXPECT_TRUE(test::recorder().isEmpty())
+            << test::recorder().texts().join(u'|').toStdString();
     }
 }
 
@@ -267,8 +267,7 @@ TEST_F(HandOverTest, EveryEndLetsTheProfileGo)
 
         switch (end) {
         case End::BarCancel:
-            QTest::mouseClick(w->findChild<QPushButton *>(u"cmdHandOverCancel"_s),
-                              Qt::LeftButton);
+            QTest::mouseClick(w->findChild<QPushButton *>(u"cmdHandOverCancel"_s), Qt::LeftButton);
             break;
         case End::EscapeInThePage:
             QTest::keyClick(view.focusProxy(), Qt::Key_Escape);
@@ -286,8 +285,9 @@ TEST_F(HandOverTest, EveryEndLetsTheProfileGo)
         ASSERT_TRUE(waitUntil([&] { return !w->isCheckRunning(); }));
         EXPECT_FALSE(bar(*w)->isVisible());
         EXPECT_FALSE(w->findChild<QPushButton *>(u"cmdCancel"_s)->isEnabled());
-        if (end != End::CacheCheck)
+        if (end != End::CacheCheck) {
             EXPECT_EQ(tab(*w, "ctlPasswordVersion"), 1);
+        }
         switch (end) {
         case End::TimeLimit:
             ASSERT_EQ(test::recorder().messages().size(), 1);

@@ -6,7 +6,6 @@
 #include "testsupport.h"
 #include "webenginedocument.h"
 
-#include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QTest>
@@ -96,7 +95,7 @@ TEST(ForgetSignIn, OnTheStoredProfile)
     browser.reset();
     QTest::mouseClick(forgetButton(dialog), Qt::LeftButton);
     EXPECT_EQ(test::recorder().texts(), QStringList{kForgotten});
-    EXPECT_FALSE(QDir(PortalProfile::folder()).exists());
+    EXPECT_FALSE(QFile::exists(cookies));
     // A browser after it starts afresh on the stored profile.
     EXPECT_TRUE(WebEngineDocument().hasStoredProfile());
     test::recorder().clear();

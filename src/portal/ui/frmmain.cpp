@@ -882,7 +882,7 @@ void frmMain::abandonPortalWalk()
     m_portalCheck->controller().walk().stop();
     setCheckRunning(false);
     endHandOver();
-    // A portal check that follows takes it up again before that.
+    // Let go of it, unless a portal check that follows at once takes it up again.
     releasePortalCheckLater();
 }
 
