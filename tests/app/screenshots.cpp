@@ -3,8 +3,9 @@
 // check against the demo portal (in-process), at its normal and at its smallest size, and the
 // cache tab after it. Writes main-window.png, processing.png, result-report.png,
 // result-chart.png, result-summary.png, pace-on-track.png, pace-over.png, result-history.png,
-// result-report-minimum.png, result-chart-minimum.png, cache-tab.png and, after a second
-// check of an account that uses gigabytes a day, result-chart-heavy.png.
+// result-report-minimum.png, result-chart-minimum.png, cache-tab.png, after a second
+// check of an account that uses gigabytes a day, result-chart-heavy.png and, while the portal
+// asks the guard account for a one-time code, handover.png.
 #include "cachefiles.h"
 #include "ctltabs.h"
 #include "frmmain.h"
@@ -222,6 +223,24 @@ int main(int argc, char **argv)
         wait(100);
     if (!heavyShown)
         std::printf("no heavy report: %s\n", qPrintable(messages.texts().join(u" | "_s)));
+
+    // The portal asks for a one-time code: the browser is the person's, the bar above it.
+    messages.clear();
+    window.findChild<QLineEdit *>(u"txtUserName"_s)->setText(u"guard"_s);
+    window.findChild<QLineEdit *>(u"txtPassword"_s)->setText(u"guard123"_s);
+    window.findChild<QLineEdit *>(u"txtPhoneNumber"_s)->clear();
+    window.cmdCalculate_Click();
+    QWidget *handOverBar = window.findChild<QWidget *>(u"fraHandOver"_s);
+    for (int i = 0; i < 300 && !handOverBar->isVisible() && messages.isEmpty(); ++i)
+        wait(100);
+    const bool handedOver = handOverBar->isVisible();
+    if (handedOver) {
+        wait(1500);
+        ok = save(window, folder + u"/handover.png"_s) && ok;
+    } else {
+        std::printf("no hand-over: %s\n", qPrintable(messages.texts().join(u" | "_s)));
+    }
+    window.cancelCheck();
     bw::setMessageSink(nullptr);
-    return ok && shown && heavyShown ? 0 : 1;
+    return ok && shown && heavyShown && handedOver ? 0 : 1;
 }

@@ -8,6 +8,7 @@
 #include "monitor.h"
 #include "monitorsettingsdialog.h"
 #include "outputfile.h"
+#include "portalprofile.h"
 #include "settingsstore.h"
 #include "trayicon.h"
 
@@ -139,6 +140,12 @@ void MonitorApp::editSettings()
     QWidget *parent = m_window.isVisible() ? &m_window : nullptr;
     MonitorSettingsDialog dialog(current, m_monitor->canCheckAutomatically(),
                                  QSystemTrayIcon::isSystemTrayAvailable(), parent);
+    dialog.setForgetSignIn([](QString *error) { return PortalProfile::forget(error); });
+    const auto checking = [this, &dialog] {
+        dialog.setCheckRunning(m_window.isCheckRunning() || m_monitor->isChecking());
+    };
+    checking();
+    connect(m_monitor, &Monitor::checkingChanged, &dialog, checking);
     if (dialog.exec() != QDialog::Accepted)
         return;
     MonitorSettings chosen = dialog.settings();

@@ -1,5 +1,7 @@
 #include "monitorsettingsdialog.h"
 
+#include "messages.h"
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -86,6 +88,22 @@ MonitorSettingsDialog::MonitorSettingsDialog(const MonitorSettings &settings,
     desktopBox->addWidget(m_autostart);
     box->addWidget(desktop);
 
+    auto *portal = new QGroupBox(QStringLiteral("Portal"), this);
+    m_portal = portal;
+    auto *portalBox = new QHBoxLayout(portal);
+    auto *portalNote = new QLabel(
+        QStringLiteral("Bandwatch keeps the sign-in the portal remembers (a trusted device, "
+                       "say), so that later checks pass without you."),
+        portal);
+    portalNote->setWordWrap(true);
+    m_forgetSignIn = new QPushButton(QStringLiteral("&Forget portal sign-in"), portal);
+    m_forgetSignIn->setObjectName(QStringLiteral("cmdForgetSignIn"));
+    connect(m_forgetSignIn, &QPushButton::clicked, this, &MonitorSettingsDialog::forgetSignIn);
+    portalBox->addWidget(portalNote, 1);
+    portalBox->addWidget(m_forgetSignIn, 0, Qt::AlignVCenter);
+    portal->hide();
+    box->addWidget(portal);
+
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -112,6 +130,33 @@ void MonitorSettingsDialog::updateState()
                                       : QStringLiteral("color: #c62828"));
     // Starting into a tray that is switched off would start into nothing.
     m_autostart->setEnabled(m_trayIcon->isChecked());
+}
+
+void MonitorSettingsDialog::setForgetSignIn(ForgetSignIn forget)
+{
+    m_forget = std::move(forget);
+    m_portal->setVisible(bool(m_forget));
+}
+
+void MonitorSettingsDialog::setCheckRunning(bool running)
+{
+    m_forgetSignIn->setEnabled(!running);
+    m_forgetSignIn->setToolTip(running ? QStringLiteral("A check is running: wait for its end.")
+                                       : QString());
+}
+
+void MonitorSettingsDialog::forgetSignIn()
+{
+    if (!m_forget)
+        return;
+    QString error;
+    if (m_forget(&error)) {
+        showMessage(QStringLiteral("Bandwatch forgot the portal's sign-in: the portal may ask "
+                                   "for a one-time code again on the next check."),
+                    MsgIcon::Information, QStringLiteral("Forget portal sign-in"));
+    } else {
+        showMessage(error, MsgIcon::Warning, QStringLiteral("Forget portal sign-in"));
+    }
 }
 
 void MonitorSettingsDialog::accept()

@@ -42,10 +42,13 @@
 #include <QSettings>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
@@ -68,6 +71,9 @@ constexpr double kLoginInfoWidth = 8790, kLoginInfoHeight = 7215;
 constexpr double kUseCacheWidth = 7950, kUseCacheHeight = 5790;
 constexpr double kBrowserWidth = 7425, kBrowserHeight = 4320;
 constexpr int kTabWidthPx = 116, kTabHeightPx = 22;
+
+// How long a person may take over a portal page by default, and at most, in minutes.
+constexpr int kHandOverMinutes = 10, kMaxHandOverMinutes = 120;
 
 template <typename W>
 W *named(W *widget, const QString &name)
@@ -132,9 +138,15 @@ frmMain::frmMain(std::unique_ptr<QSettings> settings, QWidget *parent)
 frmMain::~frmMain()
 {
     // The check (and its walk) works on m_check and reports to this window; as a child object it
-    // would outlive both (children go after the members), so it goes first.
+    // would outlive both (children go after the members), so it goes first. Web pages go before
+    // the view that shows them and before their profiles.
+    delete WebBrowser1;
+    WebBrowser1 = nullptr;
     delete m_portalCheck;
     m_portalCheck = nullptr;
+    delete m_releasedCheck;
+    delete m_idlePage;
+    delete m_idleProfile;
 }
 
 double frmMain::dotsPerInch() const
@@ -348,9 +360,45 @@ void frmMain::buildProcessing()
         if (cmdCancel->isEnabled())
             cancelCheck();
     });
+    // Below it the portal browser, and while the person answers a page of the portal, the
+    // hand-over bar above the browser: the column's layout makes room for the bar.
+    m_browserArea = new QWidget(fraProcessing);
+    m_browserArea->setGeometry(px(100), px(450), px(kBrowserWidth), px(kBrowserHeight));
+    auto *column = new QVBoxLayout(m_browserArea);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+
+    m_handOverBar = named(new QFrame(m_browserArea), u"fraHandOver"_s);
+    m_handOverBar->setFrameShape(QFrame::StyledPanel);
+    // An information bar, as browsers show them: dark text on pale amber in any colour scheme.
+    m_handOverBar->setStyleSheet(
+        u"#fraHandOver { background: #fff4cc; border: 1px solid #d9b44a; border-radius: 3px; }"
+        u"#fraHandOver QLabel { color: #3a2e00; }"_s);
+    auto *bar = new QHBoxLayout(m_handOverBar);
+    bar->setContentsMargins(8, 6, 8, 6);
+    bar->setSpacing(8);
+    auto *icon = new QLabel(m_handOverBar);
+    const int iconSize = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
+    icon->setPixmap(style()
+                        ->standardIcon(QStyle::SP_MessageBoxInformation, nullptr, this)
+                        .pixmap(iconSize, iconSize));
+    auto *text = named(new QLabel(handOverText(), m_handOverBar), u"lblHandOver"_s);
+    text->setTextFormat(Qt::PlainText);
+    text->setWordWrap(true);
+    m_handOverCancel = named(new QPushButton(u"Cancel"_s, m_handOverBar), u"cmdHandOverCancel"_s);
+    m_handOverCancel->setToolTip(u"Stop the check (Esc)"_s);
+    connect(m_handOverCancel, &QPushButton::clicked, this, &frmMain::cancelCheck);
+    bar->addWidget(icon, 0, Qt::AlignTop);
+    bar->addWidget(text, 1);
+    bar->addWidget(m_handOverCancel, 0, Qt::AlignVCenter);
+    m_handOverBar->hide();
+    column->addWidget(m_handOverBar);
+
     // WebBrowser1 is created into this slot after the window is shown (createBrowsers).
-    m_browserSlot = new QWidget(fraProcessing);
-    m_browserSlot->setGeometry(px(100), px(450), px(kBrowserWidth), px(kBrowserHeight));
+    m_browserSlot = new QWidget(m_browserArea);
+    auto *slot = new QVBoxLayout(m_browserSlot);
+    slot->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_browserSlot, 1);
 }
 
 void frmMain::buildUseCacheData()
@@ -419,10 +467,8 @@ void frmMain::layoutControls()
     const int cacheLeft = (ctlPasswordVersion->width() - fraUseCacheData->width()) / 2;
     fraUseCacheData->move(std::max(0, cacheLeft), fraUseCacheData->y());
     setSize(fraProcessing, twipsW(fraPassword) - 300, twipsH(fraPassword) - 700);
-    setSize(m_browserSlot, twipsW(fraProcessing) - 200, twipsH(fraProcessing) - 600);
-    m_progressRow->resize(m_browserSlot->width(), m_progressRow->height());
-    if (WebBrowser1)
-        WebBrowser1->resize(m_browserSlot->size());
+    setSize(m_browserArea, twipsW(fraProcessing) - 200, twipsH(fraProcessing) - 600);
+    m_progressRow->resize(m_browserArea->width(), m_progressRow->height());
 
     // "Enable Cache" and its "?" sit in the tab band, right of the two captions.
     const int x = ctlTabs1->x() + 2 * kTabWidthPx + 24;
@@ -488,19 +534,15 @@ void frmMain::createBrowsers()
 QWebEngineView &frmMain::portalBrowser()
 {
     if (!WebBrowser1) {
-        // A silent page (no dialogs of its own), blank until the first check.
-        m_portalCheck = new WebEngineCheck(
-            m_check, [this] { return portalInputs(); }, *this, this);
-        CheckController &check = m_portalCheck->controller();
-        connect(&check, &CheckController::progressChanged, this, &frmMain::showCheckProgress);
-        connect(&check, &CheckController::failed, this, &frmMain::checkFailed);
-        connect(&check, &CheckController::cancelled, this, &frmMain::checkCancelled);
-        connect(&check, &CheckController::finished, this, [this] { setCheckRunning(false); });
+        // Blank and off the record; making it also starts the web engine, so that the first
+        // check does not wait for that.
+        m_idleProfile = new QWebEngineProfile(this);
+        m_idlePage = new QWebEnginePage(m_idleProfile, this);
         WebBrowser1 = named(new QWebEngineView(m_browserSlot), u"WebBrowser1"_s);
-        WebBrowser1->setPage(m_portalCheck->page());
-        WebBrowser1->resize(m_browserSlot->size());
+        WebBrowser1->setPage(m_portalCheck ? m_portalCheck->page() : m_idlePage);
+        m_browserSlot->layout()->addWidget(WebBrowser1);
         WebBrowser1->show();
-        m_portalCheck->document().Navigate(u"about:blank"_s);
+        m_idlePage->setUrl(QUrl(u"about:blank"_s));
     }
     return *WebBrowser1;
 }
@@ -512,8 +554,68 @@ PortalWalk &frmMain::portalWalk()
 
 CheckController &frmMain::portalCheck()
 {
-    portalBrowser();
+    if (!m_portalCheck) {
+        // The check let go last still holds the stored profile until its deletion comes round.
+        delete m_releasedCheck;
+        // A silent page (no dialogs of its own).
+        m_portalCheck = new WebEngineCheck(
+            m_check, [this] { return portalInputs(); }, *this, this);
+        CheckController &check = m_portalCheck->controller();
+        connect(&check, &CheckController::progressChanged, this, &frmMain::showCheckProgress);
+        connect(&check, &CheckController::failed, this, &frmMain::checkFailed);
+        connect(&check, &CheckController::cancelled, this, &frmMain::checkCancelled);
+        connect(&check, &CheckController::handOverStarted, this, &frmMain::startHandOver);
+        connect(&check, &CheckController::handOverEnded, this, &frmMain::endHandOver);
+        connect(&check, &CheckController::finished, this, [this] {
+            setCheckRunning(false);
+            releasePortalCheckLater();
+        });
+    }
+    portalBrowser().setPage(m_portalCheck->page());
     return m_portalCheck->controller();
+}
+
+// After the check's last signal: whoever handles finished() may still be working with it.
+void frmMain::releasePortalCheckLater()
+{
+    const quint64 started = m_checksStarted;
+    QTimer::singleShot(0, this, [this, started] {
+        if (started == m_checksStarted)
+            releasePortalCheck();
+    });
+}
+
+void frmMain::releasePortalCheck()
+{
+    if (!m_portalCheck || m_portalCheck->controller().isRunning())
+        return;
+    endHandOver();
+    if (WebBrowser1)
+        WebBrowser1->setPage(m_idlePage);
+    m_releasedCheck = m_portalCheck;
+    m_portalCheck = nullptr;
+    m_releasedCheck->deleteLater();
+}
+
+void frmMain::startHandOver()
+{
+    // The person may have gone to the cache tab, or have the window minimised or in the tray.
+    ctlTabs1->setSelectedTab(1);
+    ctlPasswordVersion->setSelectedTab(2);
+    m_handOverBar->show();
+    if (isMinimized())
+        showNormal();
+    else if (!isVisible())
+        show();
+    raise();
+    activateWindow();
+    // Ready for typing: a one-time code, say.
+    portalBrowser().setFocus(Qt::OtherFocusReason);
+}
+
+void frmMain::endHandOver()
+{
+    m_handOverBar->hide();
 }
 
 CheckOptions frmMain::checkOptions() const
@@ -526,6 +628,10 @@ CheckOptions frmMain::checkOptions() const
     const int pages = m_settings->value(u"Check/PageLimit"_s).toInt(&ok);
     if (ok && pages > 0)
         options.pageLimit = pages;
+    int minutes = m_settings->value(u"Check/HandOverMinutes"_s).toInt(&ok);
+    if (!ok || minutes < 1 || minutes > kMaxHandOverMinutes)
+        minutes = kHandOverMinutes;
+    options.handOverLimitMs = minutes * 60 * 1000;
     return options;
 }
 
@@ -570,6 +676,11 @@ void frmMain::cancelCheck()
 {
     if (m_portalCheck)
         m_portalCheck->controller().cancel();
+}
+
+bool frmMain::isCheckRunning() const
+{
+    return m_portalCheck && m_portalCheck->controller().isRunning();
 }
 
 PortalInputs frmMain::portalInputs() const
@@ -750,6 +861,7 @@ void frmMain::startPortalCheck(const QString &host)
     m_reportEntry.billType = portalInputs().unbilled ? u"unbilled"_s : u"billed"_s;
     m_reportEntry.userId = m_check.mstrUserName;
     // State 0 and a fresh start at the site; answers of an earlier check are dropped.
+    ++m_checksStarted;
     CheckController &check = portalCheck();
     setCheckRunning(true);
     check.start(host, checkOptions());
@@ -769,12 +881,13 @@ void frmMain::abandonPortalWalk()
     m_portalCheck->controller().cancel();
     m_portalCheck->controller().walk().stop();
     setCheckRunning(false);
+    endHandOver();
+    // Let go of it, unless a portal check that follows at once takes it up again.
+    releasePortalCheckLater();
 }
 
 void frmMain::startCacheCheck()
 {
-    if (m_portalCheck)
-        m_portalCheck->document().Navigate(u"about:blank"_s);
     if (cmbCacheFiles->currentIndex() < 0) {
         showMessage(u"Select one cache file to create report"_s, MsgIcon::Information);
         cmbCacheFiles->setFocus();

@@ -25,6 +25,8 @@ class QProgressDialog;
 class QPushButton;
 class QRadioButton;
 class QTimer;
+class QWebEnginePage;
+class QWebEngineProfile;
 class QWebEngineView;
 
 namespace bw {
@@ -85,16 +87,20 @@ public:
 
     // The result window, created on first use.
     frmResult &resultWindow();
-    // The portal browser, created on first use (the window shows before it exists), with the
-    // walk attached to its page-complete events.
+    // The portal browser, created on first use (the window shows before it exists). Between
+    // checks it shows a blank page of its own, off the record.
     QWebEngineView &portalBrowser();
     PortalWalk &portalWalk();
-    // The check run on the portal browser's page (created with it).
+    // The check of the portal browser: created on first use, on the stored portal profile when
+    // no other browser holds it, and shown in the browser. Once a check has ended the window
+    // lets it go (and with it the stored profile), so that the automatic and command-line
+    // checks can have the profile between the window's checks; the next check makes a new one.
     CheckController &portalCheck();
     // Stops the portal check under way; the window is ready for the next one.
     void cancelCheck();
-    // The limits of a portal check: the settings' [Check] TimeoutSeconds and PageLimit, or their
-    // defaults.
+    bool isCheckRunning() const;
+    // The limits of a portal check: the settings' [Check] TimeoutSeconds, PageLimit and
+    // HandOverMinutes (1 to 120, 10 otherwise), or their defaults.
     CheckOptions checkOptions() const;
     // Creates the browsers now.
     void createBrowsers();
@@ -144,6 +150,10 @@ private:
     void checkFailed(const Message &message);
     void checkCancelled();
     void setCheckRunning(bool running);
+    void startHandOver();
+    void endHandOver();
+    void releasePortalCheckLater();
+    void releasePortalCheck();
     void deleteCacheEntry();
     void blankResultBrowser();
     void startPasswordKeeper(const QString &account, const QString &filePassword, bool remembered);
@@ -195,8 +205,15 @@ private:
     QLabel *lblProgress = nullptr;
     QProgressBar *m_progressBar = nullptr;
     QPushButton *cmdCancel = nullptr;
+    // The hand-over bar above the browser slot, shown while the person answers a portal page.
+    QWidget *m_browserArea = nullptr;
+    QFrame *m_handOverBar = nullptr;
+    QPushButton *m_handOverCancel = nullptr;
     QWidget *m_browserSlot = nullptr; // holds WebBrowser1 once created
     QWebEngineView *WebBrowser1 = nullptr;
+    // What WebBrowser1 shows while no check holds it.
+    QWebEngineProfile *m_idleProfile = nullptr;
+    QWebEnginePage *m_idlePage = nullptr;
     QFrame *fraUseCacheData = nullptr;
     QComboBox *cmbCacheFiles = nullptr;
     QPushButton *cmdShowUsage = nullptr;
@@ -205,8 +222,12 @@ private:
     QTimer *Timer1 = nullptr;
     Downloader *Downloader1 = nullptr;
 
-    // The portal browser's document and the check on it, created with WebBrowser1.
+    // The portal browser's document and the check on it, from a check's start to its end; the
+    // one let go last, until it is deleted.
     WebEngineCheck *m_portalCheck = nullptr;
+    QPointer<WebEngineCheck> m_releasedCheck;
+    // Counts the checks started, so that letting go after one check never hits the next.
+    quint64 m_checksStarted = 0;
     QPointer<frmResult> m_result;
     // Where the remembered password is kept (created by loadSettings).
     PasswordKeeper *m_passwords = nullptr;

@@ -29,6 +29,12 @@ QString mainWindowTitle()
     return u"Bandwatch (South / East) 1.3"_s;
 }
 
+QString handOverText()
+{
+    return u"The portal is asking for something Bandwatch can't answer. Finish this page here; "
+           u"Bandwatch carries on when the usage pages appear."_s;
+}
+
 QString selectSiteMessage(const QStringList &hosts)
 {
     QStringList quoted;

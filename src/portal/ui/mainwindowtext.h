@@ -26,6 +26,10 @@ QString passwordWarningText();
 // What the "?" beside "Enable Cache" explains.
 QString cacheExplanation();
 
+// The bar above the portal browser while the check waits for the person to finish a page of
+// the portal's that Bandwatch cannot answer.
+QString handOverText();
+
 // Addresses opened by the two link labels.
 QString plansAddress();
 QString homePageAddress();
