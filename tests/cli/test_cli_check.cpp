@@ -128,6 +128,14 @@ TEST_F(CliCheckTest, AFailedCheckSaysWhyOnOneLine)
     EXPECT_TRUE(message.contains(u"did not accept the user id or password"_s))
         << message.toStdString();
 
+    // A portal that asks for a one-time code: nobody is there to type it, so the check ends at
+    // once and says what to do.
+    const CliResult code = check({u"--user"_s, u"guard"_s}, "guard123\n");
+    EXPECT_EQ(code.status, 1) << code.err.toStdString();
+    EXPECT_EQ(code.err.trimmed(),
+              u"bandwatch-cli: The portal needs you: open Bandwatch and check once"_s);
+    EXPECT_TRUE(code.out.isEmpty()) << code.out.toStdString();
+
     // A portal that does not answer, named on the command line: the time limit ends the check.
     const CliResult gone = check({u"--site"_s, u"127.0.0.1:1"_s, u"--timeout"_s, u"20"_s});
     EXPECT_EQ(gone.status, 1) << gone.err.toStdString();

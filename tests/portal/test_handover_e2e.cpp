@@ -203,7 +203,8 @@ TEST_F(HandOverEndToEnd, TheCodePageIsHandedOverAndTheDeviceIsRemembered)
     EXPECT_TRUE(first.engine.document().hasStoredProfile());
     EXPECT_TRUE(bw::test::recorder().isEmpty());
 
-    auto &second = run(u"guard"_s, 120000, nullptr);
+    // With nobody there, as the automatic and command-line checks run.
+    auto &second = run(u"guard"_s, 0, nullptr);
     EXPECT_EQ(second.ending, u"ok"_s) << second.failure.text.toStdString();
     EXPECT_EQ(handOvers, QStringList());
 
