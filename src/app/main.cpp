@@ -38,6 +38,18 @@ int main(int argc, char **argv)
                        stderr);
         }
     }
+    // Started in the tray, the program idles for days. The web engine makes an OpenGL context
+    // when the application starts, which maps the driver (some 50 MB with Mesa's software one)
+    // for nothing: without OpenGL a portal page opened later draws in software, plenty for it.
+    bool inTray = false;
+    for (int i = 1; i < argc; ++i)
+        inTray = inTray || qstrcmp(argv[i], "--tray") == 0;
+    if (inTray) {
+        if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION"))
+            qputenv("QT_XCB_GL_INTEGRATION", "none");
+        if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+            qputenv("QT_QUICK_BACKEND", "software");
+    }
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); // the web engine needs it
     QApplication app(argc, argv);
     // The settings file is named after the program: ~/.config/bandwatch/bandwatch.conf.
@@ -86,10 +98,12 @@ int main(int argc, char **argv)
     if (!report.isEmpty())
         window.installEventFilter(new bw::StartupTiming(sinceStart, report == "quit", &window));
 
+    // An automatic check waits while the user's own check runs: only one of them can hold the
+    // portal profile, so the other would miss a device the portal remembers.
     bw::MonitorApp monitor(window, std::make_unique<bw::ProcessBackgroundCheck>(
                                        QCoreApplication::applicationFilePath(),
-                                       QStringList{QStringLiteral("--background-check")}));
-    const bool inTray = QCoreApplication::arguments().contains(QStringLiteral("--tray"));
+                                       QStringList{QStringLiteral("--background-check")},
+                                       [&window] { return window.isCheckRunning(); }));
     if (monitor.start(inTray))
         window.show();
 
