@@ -12,7 +12,7 @@ docs="$root/docs"
 
 if [ -z "${BANDWATCH_SHOTS_INNER:-}" ]; then
     display=:$((90 + RANDOM % 100))
-    Xvfb "$display" -screen 0 900x420x24 -nolisten tcp >/dev/null 2>&1 &
+    Xvfb "$display" -screen 0 900x700x24 -nolisten tcp >/dev/null 2>&1 &
     xvfb=$!
     trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null || true' EXIT
     sleep 1
@@ -51,7 +51,7 @@ cat >"$work/dunstrc" <<'CONF'
 CONF
 
 # A plain desktop: a light background with the tray in a dark top bar.
-convert -size 900x420 xc:'#dfe3e8' "$work/bg.png"
+convert -size 900x700 xc:'#dfe3e8' "$work/bg.png"
 display -window root "$work/bg.png" 2>/dev/null &
 pids+=($!)
 sleep 1

@@ -84,6 +84,8 @@ int main(int argc, char **argv)
         chosen.dailyAlert = true;
         chosen.autostart = true;
         dialog = std::make_unique<MonitorSettingsDialog>(chosen, true, true);
+        // As the program opens it: with the button that forgets the portal's sign-in.
+        dialog->setForgetSignIn([](QString *) { return true; });
         dialog->move(40, 40);
         dialog->show();
     }
