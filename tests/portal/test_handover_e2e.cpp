@@ -11,12 +11,15 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 namespace sim = bw::portalsim;
@@ -52,6 +55,25 @@ TEST(PortalProfile, OneBrowserAtATimeHoldsTheStoredProfileAndForgettingWaitsForI
 
     bw::WebEngineDocument again;
     EXPECT_TRUE(again.hasStoredProfile());
+}
+
+// A check with nobody there waits for the stored profile while another check holds it.
+TEST(PortalProfile, ACheckMayWaitForTheStoredProfile)
+{
+    QLockFile held(bw::PortalProfile::folder() + u"/lock"_s);
+    ASSERT_TRUE(QDir().mkpath(bw::PortalProfile::folder()));
+    ASSERT_TRUE(held.tryLock(0));
+    {
+        bw::WebEngineDocument now;
+        EXPECT_FALSE(now.hasStoredProfile());
+    }
+    std::thread other([&held] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        held.unlock();
+    });
+    bw::WebEngineDocument waiting(nullptr, 20000);
+    other.join();
+    EXPECT_TRUE(waiting.hasStoredProfile());
 }
 
 } // namespace

@@ -145,7 +145,7 @@ void PortalBackgroundCheck::walk()
             in.billedIndex = qMax(0, m_overrides.billedIndex);
             return in;
         },
-        *this, this);
+        *this, this, kProfileWaitSeconds * 1000);
     CheckController &controller = m_check->controller();
     // The controller's own failures (no answer, a page too slow, ...) say why in one message.
     // A page only the person can answer ends it too (nobody is there to hand the page to): that

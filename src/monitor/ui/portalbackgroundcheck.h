@@ -38,6 +38,10 @@ class PortalBackgroundCheck final : public BackgroundCheck, public GrabbingSink
 
 public:
     static constexpr int kTimeoutSeconds = 180;
+    // Another check holding the stored portal profile (the window's, or a command-line one) ends
+    // within seconds; without that profile a portal that remembers this device would ask for a
+    // one-time code, and this check would wrongly say the person is needed.
+    static constexpr int kProfileWaitSeconds = 60;
 
     // userCheckRunning: whether the user's own check in the main window is under way.
     explicit PortalBackgroundCheck(std::function<bool()> userCheckRunning = {},

@@ -9,6 +9,8 @@
 #include <QStandardPaths>
 #include <QWebEngineProfile>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace bw {
@@ -17,7 +19,7 @@ namespace {
 
 constexpr auto kLockName = u"lock";
 
-std::unique_ptr<QLockFile> takeLock()
+std::unique_ptr<QLockFile> takeLock(int waitMs = 0)
 {
     const QString data = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
     if (!makePrivateFolder(data) || !makePrivateFolder(PortalProfile::folder()))
@@ -25,7 +27,7 @@ std::unique_ptr<QLockFile> takeLock()
     auto lock = std::make_unique<QLockFile>(PortalProfile::folder() + u'/' + kLockName);
     // A lock left by a process that died is taken over at once.
     lock->setStaleLockTime(0);
-    if (!lock->tryLock(0))
+    if (!lock->tryLock(std::max(0, waitMs)))
         return nullptr;
     return lock;
 }
@@ -44,10 +46,10 @@ QString PortalProfile::folder()
            u"/portal-profile"_s;
 }
 
-std::unique_ptr<PortalProfile> PortalProfile::open()
+std::unique_ptr<PortalProfile> PortalProfile::open(int waitMs)
 {
     std::unique_ptr<PortalProfile> out(new PortalProfile);
-    out->m_lock = takeLock();
+    out->m_lock = takeLock(waitMs);
     if (out->m_lock) {
         out->m_profile = new QWebEngineProfile(u"portal"_s);
         out->m_profile->setPersistentStoragePath(folder());

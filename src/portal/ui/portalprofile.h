@@ -24,8 +24,10 @@ public:
     PortalProfile &operator=(const PortalProfile &) = delete;
     ~PortalProfile();
 
-    // A profile for one portal page; the stored one when it is free. Delete the page first.
-    static std::unique_ptr<PortalProfile> open();
+    // A profile for one portal page; the stored one when it is free, or becomes free within
+    // waitMs (a check with nobody to answer the portal waits for the stored sign-in rather than
+    // go without it). Delete the page first.
+    static std::unique_ptr<PortalProfile> open(int waitMs = 0);
 
     QWebEngineProfile *profile() const { return m_profile; }
     bool isStored() const { return m_lock != nullptr; }

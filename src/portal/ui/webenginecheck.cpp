@@ -3,8 +3,9 @@
 namespace bw {
 
 WebEngineCheck::WebEngineCheck(CheckFields &fields, PortalInputSource inputs, GrabbingSink &sink,
-                               QObject *parent)
+                               QObject *parent, int profileWaitMs)
     : QObject(parent)
+    , m_document(nullptr, profileWaitMs)
     , m_controller(m_document, fields, std::move(inputs), sink)
 {
     connect(&m_document, &WebEngineDocument::DocumentComplete, &m_controller,

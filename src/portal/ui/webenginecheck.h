@@ -17,8 +17,9 @@ class WebEngineCheck final : public QObject
 {
     Q_OBJECT
 public:
+    // profileWaitMs: see WebEngineDocument.
     WebEngineCheck(CheckFields &fields, PortalInputSource inputs, GrabbingSink &sink,
-                   QObject *parent = nullptr);
+                   QObject *parent = nullptr, int profileWaitMs = 0);
     ~WebEngineCheck() override;
 
     WebEngineDocument &document() { return m_document; }

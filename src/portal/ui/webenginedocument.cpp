@@ -106,9 +106,9 @@ QString loadFailureReason(const QWebEngineLoadingInfo &info)
     return u"the page could not be loaded ("_s + info.errorString() + u')';
 }
 
-WebEngineDocument::WebEngineDocument(QObject *parent)
+WebEngineDocument::WebEngineDocument(QObject *parent, int profileWaitMs)
     : QObject(parent)
-    , m_profile(PortalProfile::open())
+    , m_profile(PortalProfile::open(profileWaitMs))
     , m_page(new PortalPage(m_profile->profile(), this))
 {
     m_page->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);

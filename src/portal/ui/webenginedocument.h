@@ -34,7 +34,9 @@ class WebEngineDocument final : public QObject, public PortalDocument
 {
     Q_OBJECT
 public:
-    explicit WebEngineDocument(QObject *parent = nullptr);
+    // profileWaitMs: how long to wait for the stored portal profile when another browser holds
+    // it (PortalProfile::open).
+    explicit WebEngineDocument(QObject *parent = nullptr, int profileWaitMs = 0);
     ~WebEngineDocument() override;
 
     QWebEnginePage *page() const;
