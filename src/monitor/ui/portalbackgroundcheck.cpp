@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include <algorithm>
+
 namespace bw {
 
 // Takes the place of the message boxes while a check runs: the first message is the failure.
@@ -145,7 +147,7 @@ void PortalBackgroundCheck::walk()
             in.billedIndex = qMax(0, m_overrides.billedIndex);
             return in;
         },
-        *this, this, kProfileWaitSeconds * 1000);
+        *this, this, std::min(kProfileWaitSeconds * 1000, m_timeout.interval()));
     CheckController &controller = m_check->controller();
     // The controller's own failures (no answer, a page too slow, ...) say why in one message.
     // A page only the person can answer ends it too (nobody is there to hand the page to): that
