@@ -103,6 +103,17 @@ bool Monitor::checkNow()
     return true;
 }
 
+void Monitor::personAnswered()
+{
+    if (!m_status.needsPerson)
+        return;
+    m_status.needsPerson = false;
+    m_status.save(m_store);
+    Q_EMIT statusChanged();
+    if (automaticChecksRunning())
+        checkNow();
+}
+
 void Monitor::runCheck()
 {
     m_scheduler.started(clock().now());

@@ -54,6 +54,10 @@ public:
 
     // A check now, whatever the schedule ("Check now"); false when one is running already.
     bool checkNow();
+    // The user's own check in the window got through the portal's pages: the person has been
+    // there. Ends the "portal needs you" mark and, with automatic checks on, checks at once to
+    // show whether they now get through (a remembered device) or still need the person.
+    void personAnswered();
     // One timer tick (public so that tests drive time themselves).
     void tick();
 

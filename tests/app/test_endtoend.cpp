@@ -143,9 +143,12 @@ TEST(EndToEnd, PortalCheckThenTheSameMonthFromTheCache)
     QTest::keyClicks(window.findChild<QLineEdit *>(u"txtPhoneNumber"_s), kPhone);
     window.findChild<QCheckBox *>(u"chkEnableCache"_s)->setChecked(true);
 
+    int succeeded = 0; // what tells the tray that the person has checked
+    QObject::connect(&window, &frmMain::portalCheckSucceeded, &window, [&] { ++succeeded; });
     const QString fromPortal =
         checkAndRead(window, window.findChild<QPushButton *>(u"cmdCalculate"_s));
     expectMarchReport(fromPortal, u"2009-03"_s);
+    EXPECT_EQ(succeeded, 1);
     EXPECT_GE(sim->logPagesServed(), 3);
     // Checked with a phone number: that line's own file.
     const QString cacheName = u"2009-03-unbilled@"_s + kPhone + u"-demo"_s;

@@ -275,6 +275,38 @@ TEST_F(MonitorTest, AsksThePersonAtOnceAndOnceUntilACheckGetsThrough)
     EXPECT_EQ(m_notifier.summaries.size(), 2);
 }
 
+// "Open Bandwatch and check once": when the person's own check in the window got through, the
+// mark goes and an automatic check shows at once whether the portal now lets them through.
+TEST_F(MonitorTest, ThePersonsOwnCheckEndsTheMark)
+{
+    auto monitor = makeMonitor();
+    monitor->start();
+    monitor->personAnswered(); // nothing asked of the person: nothing happens
+    EXPECT_EQ(m_check.started, 0);
+
+    advanceMinutes(*monitor, 2);
+    m_check.finish(personNeeded());
+    ASSERT_TRUE(monitor->status().needsPerson);
+    monitor->personAnswered();
+    EXPECT_FALSE(monitor->status().needsPerson);
+    EXPECT_FALSE(makeMonitor()->status().needsPerson) << "saved";
+    EXPECT_EQ(m_check.started, 2);
+    m_check.finish(success(100));
+    EXPECT_EQ(m_notifier.summaries.size(), 1);
+
+    // With automatic checks off, only the mark goes.
+    advanceMinutes(*monitor, 60);
+    m_check.finish(personNeeded());
+    ASSERT_TRUE(monitor->status().needsPerson);
+    MonitorSettings off = monitor->settings();
+    off.autoCheck = false;
+    monitor->setSettings(off);
+    const int started = m_check.started;
+    monitor->personAnswered();
+    EXPECT_FALSE(monitor->status().needsPerson);
+    EXPECT_EQ(m_check.started, started);
+}
+
 TEST_F(MonitorTest, WhenThePersonIsNeededTheNextCheckWaitsAnIntervalNotARetry)
 {
     MonitorSettings s = loadMonitorSettings(*m_store);

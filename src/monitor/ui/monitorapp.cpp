@@ -47,6 +47,10 @@ MonitorApp::MonitorApp(frmMain &window, std::unique_ptr<BackgroundCheck> check, 
     connect(m_tray, &TrayIcon::settingsRequested, this, &MonitorApp::editSettings);
     connect(m_tray, &TrayIcon::quitRequested, this, &MonitorApp::quit);
     connect(&m_window, &frmMain::monitorSettingsRequested, this, &MonitorApp::editSettings);
+    // Once the person has answered the portal in the window, the tray stops asking for them.
+    // Queued: the window's check lets go of the portal profile first.
+    connect(&m_window, &frmMain::portalCheckSucceeded, m_monitor, &Monitor::personAnswered,
+            Qt::QueuedConnection);
     m_window.installEventFilter(this);
 }
 

@@ -564,6 +564,7 @@ CheckController &frmMain::portalCheck()
         connect(&check, &CheckController::progressChanged, this, &frmMain::showCheckProgress);
         connect(&check, &CheckController::failed, this, &frmMain::checkFailed);
         connect(&check, &CheckController::cancelled, this, &frmMain::checkCancelled);
+        connect(&check, &CheckController::succeeded, this, &frmMain::portalCheckSucceeded);
         connect(&check, &CheckController::handOverStarted, this, &frmMain::startHandOver);
         connect(&check, &CheckController::handOverEnded, this, &frmMain::endHandOver);
         connect(&check, &CheckController::finished, this, [this] {

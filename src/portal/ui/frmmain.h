@@ -123,6 +123,8 @@ Q_SIGNALS:
     // A portal check has ended in a failure (after its message) or was cancelled, and the
     // window is ready for the next check.
     void checkEnded();
+    // A portal check got through the portal and read its usage log.
+    void portalCheckSucceeded();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
