@@ -227,10 +227,18 @@ TEST_F(HandOverTest, TheBrowserIsHandedToThePerson)
     EXPECT_TRUE(waitUntil([&] {
         return runScript(view.page(), u"document.getElementById('code').value"_s) == u"4711"_s;
     }));
+    // Esc is the page's too (a list or a box of the portal's may close on it): the check goes on.
+    QTest::keyClick(view.focusProxy(), Qt::Key_Escape);
+    QTest::qWait(100);
+    EXPECT_TRUE(w->isCheckRunning());
+    EXPECT_TRUE(bar(*w)->isVisible());
 
     // The walk carrying on takes the bar away.
     Q_EMIT w->portalCheck().handOverEnded();
     EXPECT_FALSE(bar(*w)->isVisible());
+    // Esc stops the check again.
+    QTest::keyClick(w->findChild<QPushButton *>(u"cmdCancel"_s), Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return !w->isCheckRunning(); }));
     w.reset();
     EXPECT_TRUE(profileFree()) << "closing the window mid-check lets the profile go";
 }
@@ -242,13 +250,11 @@ TEST_F(HandOverTest, EveryEndLetsTheProfileGo)
     enum class End
     {
         BarCancel,
-        EscapeInThePage,
         MainCancel,
         TimeLimit,
         CacheCheck,
     };
-    for (const End end :
-         {End::BarCancel, End::EscapeInThePage, End::MainCancel, End::TimeLimit, End::CacheCheck}) {
+    for (const End end : {End::BarCancel, End::MainCancel, End::TimeLimit, End::CacheCheck}) {
         SCOPED_TRACE(int(end));
         test::recorder().clear();
         auto w = open();
@@ -268,9 +274,6 @@ TEST_F(HandOverTest, EveryEndLetsTheProfileGo)
         switch (end) {
         case End::BarCancel:
             QTest::mouseClick(w->findChild<QPushButton *>(u"cmdHandOverCancel"_s), Qt::LeftButton);
-            break;
-        case End::EscapeInThePage:
-            QTest::keyClick(view.focusProxy(), Qt::Key_Escape);
             break;
         case End::MainCancel:
             QTest::mouseClick(w->findChild<QPushButton *>(u"cmdCancel"_s), Qt::LeftButton);

@@ -355,8 +355,8 @@ void frmMain::buildProcessing()
     row->addWidget(lblProgress, 1);
     row->addWidget(m_progressBar);
     row->addWidget(cmdCancel);
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, [this] {
+    m_escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(m_escape, &QShortcut::activated, this, [this] {
         if (cmdCancel->isEnabled())
             cancelCheck();
     });
@@ -604,6 +604,9 @@ void frmMain::startHandOver()
     ctlTabs1->setSelectedTab(1);
     ctlPasswordVersion->setSelectedTab(2);
     m_handOverBar->show();
+    // The page is the person's, keys and all: Esc may close a list or a box of the portal's. The
+    // bar's Cancel stops the check.
+    m_escape->setEnabled(false);
     if (isMinimized())
         showNormal();
     else if (!isVisible())
@@ -617,6 +620,7 @@ void frmMain::startHandOver()
 void frmMain::endHandOver()
 {
     m_handOverBar->hide();
+    m_escape->setEnabled(true);
 }
 
 CheckOptions frmMain::checkOptions() const

@@ -27,6 +27,7 @@ class QRadioButton;
 class QTimer;
 class QWebEnginePage;
 class QWebEngineProfile;
+class QShortcut;
 class QWebEngineView;
 
 namespace bw {
@@ -211,6 +212,7 @@ private:
     QWidget *m_browserArea = nullptr;
     QFrame *m_handOverBar = nullptr;
     QPushButton *m_handOverCancel = nullptr;
+    QShortcut *m_escape = nullptr;    // Esc cancels a check, except in a page handed to the person
     QWidget *m_browserSlot = nullptr; // holds WebBrowser1 once created
     QWebEngineView *WebBrowser1 = nullptr;
     // What WebBrowser1 shows while no check holds it.
