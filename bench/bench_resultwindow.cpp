@@ -7,6 +7,7 @@
 #include "clscommondialog.h"
 #include "colorlabel.h"
 #include "frmresult.h"
+#include "monthrows.h"
 #include "reportbuilder.h"
 #include "reporthost.h"
 #include "reportview.h"
@@ -18,7 +19,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -30,37 +30,6 @@
 #include <map>
 
 namespace {
-
-QString two(int v)
-{
-    return QString::number(v).rightJustified(2, u'0');
-}
-
-// A month of records, oldest first: sessions of a minute to three hours, spread over 30 days,
-// many of them at night.
-QString monthOfRows(int count)
-{
-    QRandomGenerator random(20090301);
-    QString text;
-    text.reserve(qsizetype(count) * 120);
-    const int perDay = std::max(1, count / 30);
-    for (int i = 0; i < count; ++i) {
-        const int day = std::min(30, 1 + i / perDay);
-        const int start = int(qint64(i % perDay) * 86000 / perDay);
-        const int end = std::min(86399, start + 60 + int(random.bounded(3 * 3600)));
-        const auto stamp = [&](int s) -> QString {
-            return two(day) + u"-03-2009 " + two(s / 3600) + u':' + two(s / 60 % 60) + u':' +
-                   two(s % 60);
-        };
-        const int up = int(random.bounded(50000));
-        const int down = int(random.bounded(900000));
-        const int charged = random.bounded(4) == 0 ? (up + down) / 2 : up + down;
-        bw::appendRowText(text, bw::UsageRow{{stamp(start), stamp(end), QString::number(up),
-                                              QString::number(down), QString::number(up + down),
-                                              QString::number(charged)}});
-    }
-    return text;
-}
 
 // Rebuilds the report as the main window does.
 class BenchHost final : public bw::ReportHost
@@ -209,7 +178,7 @@ struct OpenWindow
 void BM_OpenResultWindow(benchmark::State &state)
 {
     const int records = int(state.range(0));
-    const QString rows = monthOfRows(records);
+    const QString rows = sessionRows(records);
     double total = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
@@ -235,7 +204,7 @@ template <typename Act>
 void timeActions(benchmark::State &state, const std::string &name, Act act)
 {
     const int records = int(state.range(0));
-    OpenWindow open(monthOfRows(records));
+    OpenWindow open(sessionRows(records));
     open.watch->wait();
     double total = 0;
     for (auto _ : state) {
@@ -277,7 +246,7 @@ void BM_webview_LoadReport(benchmark::State &state)
 {
     const int records = int(state.range(0));
     bw::ReportInput in;
-    in.mstrRows = monthOfRows(records);
+    in.mstrRows = sessionRows(records);
     in.mstrMonthKey = QStringLiteral("2009-03");
     in.glngPlanType = 1;
     in.withScratchDocument = false;

@@ -6,6 +6,7 @@
 //                                              the program itself with /usr/bin/time -v
 #include "cachefiles.h"
 #include "cliapp.h"
+#include "monthrows.h"
 #include "usagerow.h"
 
 #include <QBuffer>
@@ -16,48 +17,14 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
-#include <random>
 
 namespace {
 
-QString twoDigits(int value)
-{
-    return QString::number(value).rightJustified(2, u'0');
-}
-
-// A month of records, oldest first as a cache holds them: evenly spread over 30 days, random
-// lengths and amounts, some in the free night hours, some across midnight.
+// A month of records, oldest first as a cache holds them, some in the free night hours, some
+// across midnight, with downloads of up to 250 MB.
 QString monthOfRows(int count)
 {
-    std::mt19937 random(20090301);
-    std::uniform_int_distribution<int> minutes(1, 600);
-    std::uniform_int_distribution<int> kilobytes(10, 250000);
-    QString text;
-    text.reserve(qsizetype(count) * 130);
-    const qint64 spacing = 30LL * 86400 / count;
-    for (int i = 0; i < count; ++i) {
-        const qint64 start = qint64(i) * spacing;
-        const qint64 end = start + 60LL * minutes(random);
-        const auto stamp = [](qint64 seconds) -> QString {
-            const int day = int(seconds / 86400) + 1;
-            const int s = int(seconds % 86400);
-            return twoDigits(day) + QStringLiteral("-03-2009 ") + twoDigits(s / 3600) + u':' +
-                   twoDigits(s / 60 % 60) + u':' + twoDigits(s % 60);
-        };
-        const int up = kilobytes(random) / 10;
-        const int down = kilobytes(random);
-        const int hour = int(start % 86400 / 3600);
-        const bool night = hour >= 2 && hour < 8;
-        bw::UsageRow row;
-        row.cells = {stamp(start),
-                     stamp(end),
-                     QString::number(up),
-                     QString::number(down),
-                     QString::number(up + down),
-                     QString::number(night ? 0 : up + down)};
-        bw::appendRowText(text, row);
-    }
-    return text;
+    return ::monthOfRows(2009, 3, count, 20090301, 250000);
 }
 
 int runCli(const QStringList &arguments)

@@ -1,11 +1,11 @@
 // Figures of the report engine. Run from the build folder: bench/bench_report
 #include "cachefiles.h"
 #include "clsasmxor.h"
+#include "monthrows.h"
 #include "reportbuilder.h"
 #include "usagerow.h"
 
 #include <QFile>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -20,39 +20,6 @@ extern std::atomic<long long> g_peak;
 } // namespace bwbench
 
 namespace {
-
-QString two(int v)
-{
-    return QString::number(v).rightJustified(2, u'0');
-}
-
-// A month of connection records, oldest first, as the log reader leaves them: sessions of a few
-// minutes to a few hours, many at night, several per day.
-QString realisticRows(int count)
-{
-    QRandomGenerator random(20090301);
-    QString text;
-    text.reserve(qsizetype(count) * 120);
-    const int perDay = std::max(1, count / 30);
-    for (int i = 0; i < count; ++i) {
-        const int day = std::min(30, 1 + i / perDay);
-        const int startSecond = int(qint64(i % perDay) * 86000 / perDay);
-        const int length = 60 + int(random.bounded(3 * 3600));
-        const int endSecond = std::min(86399, startSecond + length);
-        auto stamp = [&](int s) -> QString {
-            return two(day) + u"-03-2009 " + two(s / 3600) + u':' + two(s / 60 % 60) + u':' +
-                   two(s % 60);
-        };
-        const int up = int(random.bounded(50000));
-        const int down = int(random.bounded(900000));
-        const int total = up + down;
-        const int charged = random.bounded(4) == 0 ? total / 2 : total;
-        bw::appendRowText(text, bw::UsageRow{{stamp(startSecond), stamp(endSecond),
-                                              QString::number(up), QString::number(down),
-                                              QString::number(total), QString::number(charged)}});
-    }
-    return text;
-}
 
 // How the C library hands out the large buffers of a build. By default glibc maps buffers
 // above a moving threshold (at most 32 MB) fresh from the kernel, so a 10,000-row build reuses
@@ -112,7 +79,7 @@ void BM_BuildReport(benchmark::State &state)
 {
     const int rows = int(state.range(0));
     bw::ReportInput input;
-    input.mstrRows = realisticRows(rows);
+    input.mstrRows = sessionRows(rows);
     input.mstrMonthKey = QStringLiteral("2009-03");
     input.glngPlanType = 1;
     setHeapMode(int(state.range(1)));
@@ -214,7 +181,7 @@ void BM_CacheSaveAndRead10000(benchmark::State &state)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("2009-03-billed-john.cache2"));
-    const QString rows = realisticRows(10000);
+    const QString rows = sessionRows(10000);
     for (auto _ : state) {
         if (!bw::SaveFileData(file, rows, true))
             state.SkipWithError("save failed");
