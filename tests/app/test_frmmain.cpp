@@ -17,7 +17,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
@@ -39,20 +38,6 @@ using namespace bw;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// Lets events run until the condition holds; false when it still does not after timeoutMs.
-template <typename F>
-bool waitUntil(F condition, int timeoutMs = 5000)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!condition()) {
-        if (waited.elapsed() > timeoutMs)
-            return false;
-        QTest::qWait(20);
-    }
-    return true;
-}
 
 class MainWindowTest : public ::testing::Test
 {
@@ -317,7 +302,7 @@ TEST_F(MainWindowTest, PortalCheckStartsOnTheProcessingTab)
     EXPECT_TRUE(child<QPushButton>(*w, u"cmdCancel"_s)->isEnabled());
     EXPECT_EQ(child<QLabel>(*w, u"lblProgress"_s)->text(), u"Connecting to 127.0.0.1:9\u2026"_s);
     // Nothing listens there: the check ends with the message, and the window is ready again.
-    EXPECT_TRUE(waitUntil([&] { return !test::recorder().isEmpty(); }));
+    EXPECT_TRUE(test::waitFor([&] { return !test::recorder().isEmpty(); }, 5000));
     // The browser keeps away from port 9 (a port of another service).
     EXPECT_TRUE(test::recorder().last().text.startsWith(
         u"Bandwatch cannot reach the portal 127.0.0.1:9: the browser does not connect to that "
@@ -415,14 +400,14 @@ TEST_F(MainWindowTest, CacheModeReportsTheChosenFile)
     EXPECT_EQ(w->checkFields().mstrRows, rows);
     EXPECT_EQ(w->checkFields().mstrMonthKey, u"2009-04-unbilled"_s);
     EXPECT_TRUE(w->findChild<QTimer *>(u"Timer1"_s)->isActive());
-    ASSERT_TRUE(waitUntil([&] { return !shown.isEmpty(); }, 20000));
+    ASSERT_TRUE(test::waitFor([&] { return !shown.isEmpty(); }, 20000));
     EXPECT_TRUE(shown.contains(u"2009-04-unbilled<BR>All Records"_s));
     EXPECT_TRUE(shown.contains(u"02-04-2009 09:00:00"_s));
     EXPECT_EQ(total, 1054);
     EXPECT_EQ(browsers, 0);
     EXPECT_EQ(rowsShown, 2);
-    EXPECT_TRUE(
-        waitUntil([&] { return child<ctlTabs>(*w, u"ctlPasswordVersion"_s)->SelectedTab() == 1; }));
+    EXPECT_TRUE(test::waitFor(
+        [&] { return child<ctlTabs>(*w, u"ctlPasswordVersion"_s)->SelectedTab() == 1; }, 5000));
     EXPECT_TRUE(test::recorder().isEmpty()) << test::recorder().texts().join(u'|').toStdString();
 }
 
@@ -447,7 +432,7 @@ TEST_F(MainWindowTest, LargeCachedMonthIsReadUnderAProgressBox)
     });
     QTest::mouseClick(child<QPushButton>(*w, u"cmdShowUsage"_s), Qt::LeftButton);
     EXPECT_EQ(w->checkFields().mstrRows, rows);
-    ASSERT_TRUE(waitUntil([&] { return shown; }, 60000));
+    ASSERT_TRUE(test::waitFor([&] { return shown; }, 60000));
     EXPECT_FALSE(boxOpen);
     EXPECT_EQ(w->resultWindow().lngTotalKB, qint64(1024) * (rows.size() / row.size()));
     EXPECT_TRUE(test::recorder().isEmpty()) << test::recorder().texts().join(u'|').toStdString();
@@ -475,7 +460,7 @@ TEST_F(MainWindowTest, CacheTabDeletesTheChosenMonthAfterAsking)
     QTest::mouseClick(child<QPushButton>(*w, u"cmdShowUsage"_s), Qt::LeftButton);
     EXPECT_EQ(w->checkFields().mstrRows, row);
     EXPECT_EQ(w->checkFields().mstrMonthKey, u"2009-04-unbilled 0471"_s);
-    ASSERT_TRUE(waitUntil([&] { return shown; }, 20000));
+    ASSERT_TRUE(test::waitFor([&] { return shown; }, 20000));
     EXPECT_TRUE(test::recorder().isEmpty()) << test::recorder().texts().join(u'|').toStdString();
 
     auto *remove = child<QPushButton>(*w, u"cmdDeleteCache"_s);
@@ -530,7 +515,7 @@ TEST_F(MainWindowTest, HistoryTabOpensAnotherCachedMonth)
         });
     });
     w->cmdCalculate_Click();
-    ASSERT_TRUE(waitUntil([&] { return done; }, 20000));
+    ASSERT_TRUE(test::waitFor([&] { return done; }, 20000));
     EXPECT_EQ(historyRows, 2);
     EXPECT_EQ(totalAfterOpening, 2048);
     EXPECT_EQ(w->checkFields().mstrMonthKey, u"2009-03-billed"_s);
@@ -559,7 +544,7 @@ TEST_F(MainWindowTest, AReportThatCannotBeBuiltSaysWhyAndStillOpens)
         QTimer::singleShot(0, w.get(), [&] { w->resultWindow().reject(); });
     });
     w->cmdCalculate_Click();
-    ASSERT_TRUE(waitUntil([&] { return opened; }, 20000));
+    ASSERT_TRUE(test::waitFor([&] { return opened; }, 20000));
     ASSERT_EQ(test::recorder().messages().size(), 1);
     const Message &m = test::recorder().last();
     EXPECT_FALSE(m.text.isEmpty());
@@ -678,7 +663,8 @@ TEST_F(MainWindowTest, WithAKeyringTheRememberedPasswordLeavesTheSettingsFile)
         auto w = open();
         auto *place = child<QLabel>(*w, u"lblPasswordPlace"_s);
         EXPECT_EQ(child<QLineEdit>(*w, u"txtPassword"_s)->text(), u"old"_s);
-        EXPECT_TRUE(waitUntil([&] { return place->text().contains(u"desktop keyring."_s); }))
+        EXPECT_TRUE(
+            test::waitFor([&] { return place->text().contains(u"desktop keyring."_s); }, 5000))
             << place->text().toStdString();
         w->close();
     }
@@ -689,7 +675,7 @@ TEST_F(MainWindowTest, WithAKeyringTheRememberedPasswordLeavesTheSettingsFile)
         // The next start fills the box from the keyring.
         auto w = open();
         auto *password = child<QLineEdit>(*w, u"txtPassword"_s);
-        EXPECT_TRUE(waitUntil([&] { return password->text() == u"old"_s; }));
+        EXPECT_TRUE(test::waitFor([&] { return password->text() == u"old"_s; }, 5000));
         child<QCheckBox>(*w, u"chkSavePassword"_s)->setChecked(false);
         w->close();
     }
@@ -717,7 +703,7 @@ TEST_F(MainWindowTest, ClosingWhileMinimisedKeepsThePreviousPlace)
         auto w = open();
         w->setGeometry(300, 300, 500, 500);
         w->showMinimized();
-        ASSERT_TRUE(waitUntil([&] { return w->isMinimized(); }));
+        ASSERT_TRUE(test::waitFor([&] { return w->isMinimized(); }, 5000));
         w->close();
     }
     EXPECT_EQ(stored(u"Left"_s), u"1500"_s);

@@ -12,7 +12,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -34,19 +33,6 @@ using namespace bw;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-template <typename F>
-bool waitUntil(F condition, int timeoutMs = 15000)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!condition()) {
-        if (waited.elapsed() > timeoutMs)
-            return false;
-        QTest::qWait(20);
-    }
-    return true;
-}
 
 // Answers every request with a code form; the start page holds a frame, as the portal's do, so
 // that the walk looks at the whole page once its frame has come.
@@ -131,7 +117,7 @@ protected:
             out = v.toString();
             done = true;
         });
-        waitUntil([&] { return done; }, 5000);
+        test::waitFor([&] { return done; }, 5000);
         return out;
     }
 
@@ -179,7 +165,7 @@ TEST_F(HandOverTest, TheBrowserIsHandedToThePerson)
     // Meanwhile the person went to the cache tab and minimised the window.
     w->findChild<ctlTabs *>(u"ctlTabs1"_s)->setSelectedTab(2);
     w->showMinimized();
-    ASSERT_TRUE(waitUntil([&] { return started.count() == 1; }));
+    ASSERT_TRUE(test::waitFor([&] { return started.count() == 1; }, 15000));
     EXPECT_TRUE(started.first().first().toString().startsWith(u"http://"_s + m_portal.host()));
 
     EXPECT_FALSE(w->isMinimized());
@@ -224,9 +210,11 @@ TEST_F(HandOverTest, TheBrowserIsHandedToThePerson)
     // The person types into the page's box.
     ASSERT_EQ(runScript(view.page(), u"document.activeElement.id"_s), u"code"_s);
     QTest::keyClicks(view.focusProxy(), u"4711"_s);
-    EXPECT_TRUE(waitUntil([&] {
-        return runScript(view.page(), u"document.getElementById('code').value"_s) == u"4711"_s;
-    }));
+    EXPECT_TRUE(test::waitFor(
+        [&] {
+            return runScript(view.page(), u"document.getElementById('code').value"_s) == u"4711"_s;
+        },
+        15000));
     // Esc is the page's too (a list or a box of the portal's may close on it): the check goes on.
     QTest::keyClick(view.focusProxy(), Qt::Key_Escape);
     QTest::qWait(100);
@@ -238,7 +226,7 @@ TEST_F(HandOverTest, TheBrowserIsHandedToThePerson)
     EXPECT_FALSE(bar(*w)->isVisible());
     // Esc stops the check again.
     QTest::keyClick(w->findChild<QPushButton *>(u"cmdCancel"_s), Qt::Key_Escape);
-    EXPECT_TRUE(waitUntil([&] { return !w->isCheckRunning(); }));
+    EXPECT_TRUE(test::waitFor([&] { return !w->isCheckRunning(); }, 15000));
     w.reset();
     EXPECT_TRUE(profileFree()) << "closing the window mid-check lets the profile go";
 }
@@ -267,7 +255,7 @@ TEST_F(HandOverTest, EveryEndLetsTheProfileGo)
         } else {
             w->cmdCalculate_Click();
         }
-        ASSERT_TRUE(waitUntil([&] { return started.count() == 1; }));
+        ASSERT_TRUE(test::waitFor([&] { return started.count() == 1; }, 15000));
         ASSERT_TRUE(bar(*w)->isVisible());
         QWebEngineView &view = w->portalBrowser();
 
@@ -285,7 +273,7 @@ TEST_F(HandOverTest, EveryEndLetsTheProfileGo)
             w->cmdCalculate_Click();
             break;
         }
-        ASSERT_TRUE(waitUntil([&] { return !w->isCheckRunning(); }));
+        ASSERT_TRUE(test::waitFor([&] { return !w->isCheckRunning(); }, 15000));
         EXPECT_FALSE(bar(*w)->isVisible());
         EXPECT_FALSE(w->findChild<QPushButton *>(u"cmdCancel"_s)->isEnabled());
         if (end != End::CacheCheck) {
@@ -309,9 +297,9 @@ TEST_F(HandOverTest, EveryEndLetsTheProfileGo)
                       u"The check was cancelled."_s);
             break;
         }
-        EXPECT_TRUE(waitUntil([&] { return view.page()->profile()->isOffTheRecord(); }))
+        EXPECT_TRUE(test::waitFor([&] { return view.page()->profile()->isOffTheRecord(); }, 15000))
             << "the browser shows its idle page again";
-        EXPECT_TRUE(waitUntil(profileFree, 3000));
+        EXPECT_TRUE(test::waitFor(profileFree, 3000));
 
         // And the next check takes the stored profile up again.
         if (end == End::BarCancel) {
@@ -320,9 +308,9 @@ TEST_F(HandOverTest, EveryEndLetsTheProfileGo)
             w->cmdCalculate_Click();
             EXPECT_FALSE(view.page()->profile()->isOffTheRecord());
             EXPECT_FALSE(profileFree());
-            ASSERT_TRUE(waitUntil([&] { return bar(*w)->isVisible(); }));
+            ASSERT_TRUE(test::waitFor([&] { return bar(*w)->isVisible(); }, 15000));
             w->cancelCheck();
-            EXPECT_TRUE(waitUntil(profileFree, 3000));
+            EXPECT_TRUE(test::waitFor(profileFree, 3000));
         }
     }
 }

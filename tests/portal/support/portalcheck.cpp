@@ -4,8 +4,6 @@
 
 #include "testsupport.h"
 
-#include <QDeadlineTimer>
-#include <QEventLoop>
 #include <QTimer>
 
 namespace bw::test {
@@ -20,19 +18,6 @@ QString expectedRowText(const QList<portalsim::UsageRecord> &records)
         appendRowText(out, row);
     }
     return out;
-}
-
-bool waitFor(const std::function<bool()> &cond, int timeoutMs)
-{
-    const QDeadlineTimer deadline(timeoutMs);
-    while (!cond()) {
-        if (deadline.hasExpired())
-            return false;
-        QEventLoop loop;
-        QTimer::singleShot(5, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
 }
 
 PortalCheck::PortalCheck()

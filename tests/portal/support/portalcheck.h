@@ -6,6 +6,7 @@
 #include "portalwalk.h"
 #include "recordingsink.h"
 #include "simdata.h"
+#include "testsupport.h"
 #include "webenginecheck.h"
 #include "webenginedocument.h"
 
@@ -18,9 +19,6 @@ namespace bw::test {
 
 // The row text the program should build from the simulator's records (oldest first).
 QString expectedRowText(const QList<portalsim::UsageRecord> &records);
-
-// Runs the event loop until cond holds or timeoutMs pass; false on time-out.
-bool waitFor(const std::function<bool()> &cond, int timeoutMs);
 
 // A portal check as the main window runs it, on the real browser: the WebEngine document shown
 // in a view, the walk driven by its page-complete events, a recording sink for the report.
