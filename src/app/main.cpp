@@ -14,6 +14,7 @@
 #include <QIcon>
 #include <QLoggingCategory>
 
+#include <algorithm>
 #include <cstdio>
 
 #include <unistd.h>
@@ -25,10 +26,13 @@ int main(int argc, char **argv)
 
     // The web engine lists its start-up parameters at info level; users need not see them.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
+    // Read before the application object, which the environment they set must reach.
+    const auto hasOption = [argc, argv](const char *option) {
+        return std::any_of(argv + 1, argv + argc,
+                           [option](const char *arg) { return qstrcmp(arg, option) == 0; });
+    };
     // The automatic check runs in a process of its own, without a window (see MonitorApp).
-    bool backgroundCheck = false;
-    for (int i = 1; i < argc; ++i)
-        backgroundCheck = backgroundCheck || qstrcmp(argv[i], "--background-check") == 0;
+    const bool backgroundCheck = hasOption("--background-check");
     if (backgroundCheck) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         // The engine's sandbox refuses to run as root; a check run by a root cron job still works.
@@ -41,9 +45,7 @@ int main(int argc, char **argv)
     // Started in the tray, the program idles for days. The web engine makes an OpenGL context
     // when the application starts, which maps the driver (some 50 MB with Mesa's software one)
     // for nothing: without OpenGL a portal page opened later draws in software, plenty for it.
-    bool inTray = false;
-    for (int i = 1; i < argc; ++i)
-        inTray = inTray || qstrcmp(argv[i], "--tray") == 0;
+    const bool inTray = hasOption("--tray");
     if (inTray) {
         if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION"))
             qputenv("QT_XCB_GL_INTEGRATION", "none");
