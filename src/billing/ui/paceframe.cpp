@@ -56,16 +56,12 @@ PaceFrame::PaceFrame(QWidget *parent)
     lblPaceExcess = valueLabel(this, "lblPaceExcess");
     lblPaceBill = valueLabel(this, "lblPaceBill");
     lblPaceAllowance = valueLabel(this, "lblPaceAllowance");
-    const std::array<std::pair<QString, QLabel *>, 4> rows = {
-        std::pair{QStringLiteral("Projected usage at month end :"), lblPaceProjected},
-        std::pair{QStringLiteral("Projected excess :"), lblPaceExcess},
-        std::pair{QStringLiteral("Projected bill (with tax) :"), lblPaceBill},
-        std::pair{QStringLiteral("Daily allowance :"), lblPaceAllowance},
-    };
-    for (int i = 0; i < int(rows.size()); ++i) {
-        grid->addWidget(new QLabel(rows[i].first, this), i + 1, 0);
-        grid->addWidget(rows[i].second, i + 1, 1);
-    }
+    addValueRows(
+        grid,
+        {{new QLabel(QStringLiteral("Projected usage at month end :"), this), lblPaceProjected},
+         {new QLabel(QStringLiteral("Projected excess :"), this), lblPaceExcess},
+         {new QLabel(QStringLiteral("Projected bill (with tax) :"), this), lblPaceBill},
+         {new QLabel(QStringLiteral("Daily allowance :"), this), lblPaceAllowance}});
     lblPaceSentence = valueLabel(this, "lblPaceSentence");
     lblPaceSentence->setWordWrap(true);
     lblPaceSentence->setFont(bold);

@@ -40,6 +40,17 @@ QLabel *valueLabel(QWidget *parent, const char *name)
     return label;
 }
 
+int addValueRows(QGridLayout *grid, const QList<std::pair<QLabel *, QLabel *>> &rows)
+{
+    int row = 1;
+    for (const auto &[caption, value] : rows) {
+        grid->addWidget(caption, row, 0);
+        grid->addWidget(value, row, 1);
+        ++row;
+    }
+    return row;
+}
+
 double niceAxisCeiling(double value)
 {
     if (value <= 0)

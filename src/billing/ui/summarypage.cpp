@@ -147,18 +147,15 @@ SummaryPage::SummaryPage(const ResultFields &fields, QWidget *parent)
     lblUsedLastDay = valueLabel(fraCharged, "lblUsedLastDay");
     lblUsageToday = valueLabel(fraCharged, "lblUsageToday");
     lblUsedAverageExclToday = valueLabel(fraCharged, "lblUsedAverageExclToday");
-    g->addWidget(caption(fraCharged, QStringLiteral("Metered Bandwidth :")), 1, 0);
-    g->addWidget(lblUsedBandWidth, 1, 1);
-    g->addWidget(caption(fraCharged, QStringLiteral("Average per day :")), 2, 0);
-    g->addWidget(lblUsedAverage, 2, 1);
-    g->addWidget(caption(fraCharged, QStringLiteral("Last recorded day :")), 3, 0);
-    g->addWidget(lblUsedLastDay, 3, 1);
-    g->addWidget(todayCaption(fraCharged, QStringLiteral("Usage today * :")), 4, 0);
-    g->addWidget(lblUsageToday, 4, 1);
-    g->addWidget(todayCaption(fraCharged, QStringLiteral("Average per day excluding today * :")), 5,
-                 0);
-    g->addWidget(lblUsedAverageExclToday, 5, 1);
-    g->setRowStretch(6, 1);
+    g->setRowStretch(
+        addValueRows(
+            g, {{caption(fraCharged, QStringLiteral("Metered Bandwidth :")), lblUsedBandWidth},
+                {caption(fraCharged, QStringLiteral("Average per day :")), lblUsedAverage},
+                {caption(fraCharged, QStringLiteral("Last recorded day :")), lblUsedLastDay},
+                {todayCaption(fraCharged, QStringLiteral("Usage today * :")), lblUsageToday},
+                {todayCaption(fraCharged, QStringLiteral("Average per day excluding today * :")),
+                 lblUsedAverageExclToday}}),
+        1);
     outer->addWidget(fraCharged, 1, 0);
 
     // Balance, and in its place the excess.
@@ -167,30 +164,29 @@ SummaryPage::SummaryPage(const ResultFields &fields, QWidget *parent)
     lblAvailableDays = valueLabel(fraAvailable, "lblAvailableDays");
     lblAvailableAverage = valueLabel(fraAvailable, "lblAvailableAverage");
     lblAvailableAverageExclToday = valueLabel(fraAvailable, "lblAvailableAverageExclToday");
-    g->addWidget(caption(fraAvailable, QStringLiteral("Balance Bandwidth :")), 1, 0);
-    g->addWidget(lblAvailableBandWidth, 1, 1);
-    g->addWidget(caption(fraAvailable, QStringLiteral("Remaining days :")), 2, 0);
-    g->addWidget(lblAvailableDays, 2, 1);
-    g->addWidget(caption(fraAvailable, QStringLiteral("Average usable per day :")), 3, 0);
-    g->addWidget(lblAvailableAverage, 3, 1);
-    g->addWidget(
-        todayCaption(fraAvailable, QStringLiteral("Average usable per day excluding today * :")), 4,
-        0);
-    g->addWidget(lblAvailableAverageExclToday, 4, 1);
-    g->setRowStretch(5, 1);
+    g->setRowStretch(
+        addValueRows(
+            g,
+            {{caption(fraAvailable, QStringLiteral("Balance Bandwidth :")), lblAvailableBandWidth},
+             {caption(fraAvailable, QStringLiteral("Remaining days :")), lblAvailableDays},
+             {caption(fraAvailable, QStringLiteral("Average usable per day :")),
+              lblAvailableAverage},
+             {todayCaption(fraAvailable,
+                           QStringLiteral("Average usable per day excluding today * :")),
+              lblAvailableAverageExclToday}}),
+        1);
     outer->addWidget(fraAvailable, 1, 1);
 
     fraExcess = titledFrame(page, "fraExcess", QStringLiteral("Excess"), &g);
     lblExcessBandwidth = valueLabel(fraExcess, "lblExcessBandwidth");
     lblExcessRatePerMB = valueLabel(fraExcess, "lblExcessRatePerMB");
     lblExcessAmount = valueLabel(fraExcess, "lblExcessAmount");
-    g->addWidget(caption(fraExcess, QStringLiteral("Excess Bandwidth :")), 1, 0);
-    g->addWidget(lblExcessBandwidth, 1, 1);
-    g->addWidget(caption(fraExcess, QStringLiteral("Rs per excess MB :")), 2, 0);
-    g->addWidget(lblExcessRatePerMB, 2, 1);
-    g->addWidget(caption(fraExcess, QStringLiteral("Extra Amount :")), 3, 0);
-    g->addWidget(lblExcessAmount, 3, 1);
-    g->setRowStretch(4, 1);
+    g->setRowStretch(
+        addValueRows(
+            g, {{caption(fraExcess, QStringLiteral("Excess Bandwidth :")), lblExcessBandwidth},
+                {caption(fraExcess, QStringLiteral("Rs per excess MB :")), lblExcessRatePerMB},
+                {caption(fraExcess, QStringLiteral("Extra Amount :")), lblExcessAmount}}),
+        1);
     outer->addWidget(fraExcess, 1, 1); // the same place as the balance
     fraExcess->hide();
 
@@ -233,18 +229,14 @@ SummaryPage::SummaryPage(const ResultFields &fields, QWidget *parent)
     lblBillTotal = valueLabel(fraBill, "lblBillTotal");
     lblBillTax = valueLabel(fraBill, "lblBillTax");
     lblBillTotalAndTax = valueLabel(fraBill, "lblBillTotalAndTax");
-    const std::array<std::pair<QString, QLabel *>, 5> billRows = {
-        std::pair{QStringLiteral("Plan Charge :"), lblBillPlanCharge},
-        std::pair{QStringLiteral("Excess Charge :"), lblBillExcessCharge},
-        std::pair{QStringLiteral("Total :"), lblBillTotal},
-        std::pair{QStringLiteral("Tax (10.30%) :"), lblBillTax},
-        std::pair{QStringLiteral("Total + Tax :"), lblBillTotalAndTax},
-    };
-    for (int i = 0; i < 5; ++i) {
-        g->addWidget(caption(fraBill, billRows[i].first), i + 1, 0);
-        billRows[i].second->setAlignment(Qt::AlignRight);
-        g->addWidget(billRows[i].second, i + 1, 1);
-    }
+    addValueRows(g, {{caption(fraBill, QStringLiteral("Plan Charge :")), lblBillPlanCharge},
+                     {caption(fraBill, QStringLiteral("Excess Charge :")), lblBillExcessCharge},
+                     {caption(fraBill, QStringLiteral("Total :")), lblBillTotal},
+                     {caption(fraBill, QStringLiteral("Tax (10.30%) :")), lblBillTax},
+                     {caption(fraBill, QStringLiteral("Total + Tax :")), lblBillTotalAndTax}});
+    for (QLabel *amount :
+         {lblBillPlanCharge, lblBillExcessCharge, lblBillTotal, lblBillTax, lblBillTotalAndTax})
+        amount->setAlignment(Qt::AlignRight);
     QFont bold = lblBillTotalAndTax->font();
     bold.setBold(true);
     lblBillTotalAndTax->setFont(bold);
