@@ -72,23 +72,31 @@ struct ProgramRun
     }
 };
 
+// Sends the signal and expects the program to end as its Close button ends it: a normal exit,
+// no temporary folder left (reports are shown from memory, no copy of the usage log stays), the
+// stored user id kept in the saved settings.
+void endAsClosing(ProgramRun &run, int signal)
+{
+    ASSERT_EQ(::kill(run.process.processId(), signal), 0);
+    ASSERT_TRUE(run.process.waitForFinished(30000));
+    EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(run.process.exitCode(), 0) << run.process.readAllStandardError().toStdString();
+    EXPECT_TRUE(run.temporaryFolders().isEmpty());
+    QSettings store(run.settingsFile(), QSettings::IniFormat);
+    EXPECT_EQ(store.value(QStringLiteral("ScreenSettings/txtUserName")).toString(),
+              QStringLiteral("john"));
+}
+
 TEST(TerminationSignals, EndTheProgramAsTheCloseButtonDoes)
 {
     for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(strsignal(signal));
         ProgramRun run;
         ASSERT_TRUE(run.start()) << run.process.readAllStandardError().toStdString();
-        ASSERT_EQ(::kill(run.process.processId(), signal), 0);
-        ASSERT_TRUE(run.process.waitForFinished(30000));
-        EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(run.process.exitCode(), 0) << run.process.readAllStandardError().toStdString();
-        // Reports are shown from memory: no copy of the usage log is left in a temporary folder.
-        EXPECT_TRUE(run.temporaryFolders().isEmpty());
+        ASSERT_NO_FATAL_FAILURE(endAsClosing(run, signal));
 
         // The settings were saved: the keys only closing writes are there, the stored ones kept.
         QSettings store(run.settingsFile(), QSettings::IniFormat);
-        EXPECT_EQ(store.value(QStringLiteral("ScreenSettings/txtUserName")).toString(),
-                  QStringLiteral("john"));
         EXPECT_EQ(store.value(QStringLiteral("ScreenSettings/WindowState")).toString(),
                   QStringLiteral("0"));
         EXPECT_EQ(store.value(QStringLiteral("ScreenSettings/ctlTabs1.SelectedTab")).toString(),
@@ -108,14 +116,8 @@ TEST(TerminationSignals, EndTheProgramWhileAStartUpMessageIsOpen)
     QThread::msleep(1500);
     ASSERT_EQ(run.process.state(), QProcess::Running);
 
-    ASSERT_EQ(::kill(run.process.processId(), SIGTERM), 0);
-    ASSERT_TRUE(run.process.waitForFinished(30000));
-    EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(run.process.exitCode(), 0) << run.process.readAllStandardError().toStdString();
-    EXPECT_TRUE(run.temporaryFolders().isEmpty());
+    ASSERT_NO_FATAL_FAILURE(endAsClosing(run, SIGTERM));
     QSettings store(run.settingsFile(), QSettings::IniFormat);
-    EXPECT_EQ(store.value(QStringLiteral("ScreenSettings/txtUserName")).toString(),
-              QStringLiteral("john"));
     EXPECT_EQ(store.value(QStringLiteral("ScreenSettings/mlngColorFree")).toString(),
               QStringLiteral("0"));
 }
