@@ -22,7 +22,7 @@ namespace {
 
 const QDate kToday(2026, 3, 20);
 
-class CheckEndToEnd : public ::testing::Test
+class CheckEndToEnd : public bw::test::SimulatorSuite
 {
 protected:
     static void SetUpTestSuite()
@@ -36,15 +36,7 @@ protected:
         busy.phones = {u"04900000001"_s};
         busy.sessionsPerDay = 30;
         config.accounts.append(busy);
-        s_config = new sim::SimConfig(config);
-        s_sim = new sim::PortalSimulator(config);
-        ASSERT_TRUE(s_sim->start());
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_sim;
-        delete s_config;
-        s_sim = nullptr;
+        startSimulator(config);
     }
 
     void SetUp() override
@@ -65,12 +57,7 @@ protected:
 
     static QList<sim::UsageRecord> records(const QString &userId, const QString &phone)
     {
-        for (const sim::SimAccount &account : s_config->accounts) {
-            if (account.userId == userId)
-                return sim::monthRecords(account, phone, kToday, kToday);
-        }
-        ADD_FAILURE() << "no account " << userId.toStdString();
-        return {};
+        return SimulatorSuite::records(userId, phone, kToday);
     }
 
     QStringList cacheFiles() const { return QDir(bw::cacheFolder()).entryList(QDir::Files); }
@@ -90,8 +77,6 @@ protected:
         EXPECT_EQ(cacheFiles().size(), 1);
     }
 
-    static inline sim::PortalSimulator *s_sim = nullptr;
-    static inline sim::SimConfig *s_config = nullptr;
     bw::FixedClock m_clock{QDateTime(kToday, QTime(12, 0))};
     bw::test::ControlledCheck check;
 };

@@ -93,21 +93,10 @@ QString evaluate(QWebEnginePage *page, const QString &script)
     return out;
 }
 
-class HandOverEndToEnd : public ::testing::Test
+class HandOverEndToEnd : public bw::test::SimulatorSuite
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_config = new sim::SimConfig(sim::demoConfig(kToday));
-        s_sim = new sim::PortalSimulator(*s_config);
-        ASSERT_TRUE(s_sim->start());
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_sim;
-        delete s_config;
-        s_sim = nullptr;
-    }
+    static void SetUpTestSuite() { startSimulator(sim::demoConfig(kToday)); }
 
     void SetUp() override
     {
@@ -202,12 +191,10 @@ protected:
     {
         for (const sim::SimAccount &a : s_config->accounts)
             if (a.userId == user)
-                return sim::monthRecords(a, a.phones.value(0), kToday, kToday);
+                return SimulatorSuite::records(user, a.phones.value(0), kToday);
         return {};
     }
 
-    static inline sim::PortalSimulator *s_sim = nullptr;
-    static inline sim::SimConfig *s_config = nullptr;
     bw::FixedClock m_clock{QDateTime(kToday, QTime(12, 0))};
     std::unique_ptr<bw::test::ControlledCheck> m_check;
     QStringList handOvers;

@@ -24,7 +24,7 @@ QByteArray fileBytes(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-class PortalEndToEnd : public ::testing::Test
+class PortalEndToEnd : public bw::test::SimulatorSuite
 {
 protected:
     static void SetUpTestSuite()
@@ -42,15 +42,7 @@ protected:
              {{u"03-03-2026 10:00:00"_s, u"03-03-2026 10:30:00"_s, u"<script>x()</script>"_s,
                u"20"_s, u"30"_s, u"30"_s, u"extra"_s, u"more"_s}}});
         config.accounts.append(markup);
-        s_config = new sim::SimConfig(config);
-        s_sim = new sim::PortalSimulator(config);
-        ASSERT_TRUE(s_sim->start());
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_sim;
-        delete s_config;
-        s_sim = nullptr;
+        startSimulator(config);
     }
 
     void SetUp() override
@@ -61,22 +53,15 @@ protected:
     }
     void TearDown() override { bw::setClock(nullptr); }
 
-    static QList<sim::UsageRecord> records(int account, const QString &phone, QDate month)
-    {
-        return sim::monthRecords(s_config->accounts[account], phone, month, kToday);
-    }
-
     bool run(bool caching = false) { return check.run(s_sim->hostAndPort(), caching); }
 
-    static inline sim::PortalSimulator *s_sim = nullptr;
-    static inline sim::SimConfig *s_config = nullptr;
     bw::FixedClock m_clock{QDateTime(kToday, QTime(12, 0))};
     bw::test::PortalCheck check;
 };
 
 TEST_F(PortalEndToEnd, UnbilledCheckReadsEveryPage)
 {
-    const auto month = records(0, u"04712345678"_s, kToday);
+    const auto month = records(u"demo"_s, u"04712345678"_s, kToday);
     ASSERT_GT(month.size(), 2 * 25); // several pages
     const int pagesBefore = s_sim->logPagesServed();
     ASSERT_TRUE(run());
@@ -98,7 +83,7 @@ TEST_F(PortalEndToEnd, BilledCheckOfTheThirdBill)
         << bw::test::recorder().texts().join(u'|').toStdString();
     EXPECT_EQ(check.sink.monthKey, u"2025-12"_s);
     EXPECT_EQ(check.sink.rows,
-              bw::test::expectedRowText(records(0, u"04712345678"_s, QDate(2025, 12, 1))));
+              bw::test::expectedRowText(records(u"demo"_s, u"04712345678"_s, QDate(2025, 12, 1))));
 }
 
 TEST_F(PortalEndToEnd, PhoneChoiceOnAccountsWithSeveralPhones)
@@ -106,14 +91,15 @@ TEST_F(PortalEndToEnd, PhoneChoiceOnAccountsWithSeveralPhones)
     // The portal's lists start with a blank choice: with three phones, the one typed is taken.
     check.inputs = {u"family"_s, u"family123"_s, u"3333"_s, true, 0};
     ASSERT_TRUE(run());
-    EXPECT_EQ(check.sink.rows, bw::test::expectedRowText(records(2, u"08031113333"_s, kToday)));
+    EXPECT_EQ(check.sink.rows,
+              bw::test::expectedRowText(records(u"family"_s, u"08031113333"_s, kToday)));
 }
 
 TEST_F(PortalEndToEnd, CachingFirstCheckRepeatAndThreeNewRecords)
 {
     check.inputs = {u"duo"_s, u"duo123"_s, u"3344"_s, true, 0};
     const QString file = bw::cacheFolder() + u"2026-03-unbilled@04842223344-duo.cache2"_s;
-    const QString all = bw::test::expectedRowText(records(1, u"04842223344"_s, kToday));
+    const QString all = bw::test::expectedRowText(records(u"duo"_s, u"04842223344"_s, kToday));
 
     ASSERT_TRUE(run(true));
     EXPECT_TRUE(bw::test::recorder().isEmpty())

@@ -78,4 +78,28 @@ bool ControlledCheck::run(const QString &host, bool caching, const CheckOptions 
     return ended;
 }
 
+void SimulatorSuite::startSimulator(const portalsim::SimConfig &config)
+{
+    s_config = std::make_unique<portalsim::SimConfig>(config);
+    s_sim = std::make_unique<portalsim::PortalSimulator>(config);
+    ASSERT_TRUE(s_sim->start());
+}
+
+void SimulatorSuite::TearDownTestSuite()
+{
+    s_sim.reset();
+    s_config.reset();
+}
+
+QList<portalsim::UsageRecord> SimulatorSuite::records(const QString &userId, const QString &phone,
+                                                      QDate month)
+{
+    for (const portalsim::SimAccount &account : s_config->accounts) {
+        if (account.userId == userId)
+            return portalsim::monthRecords(account, phone, month, s_config->today);
+    }
+    ADD_FAILURE() << "no account " << userId.toStdString();
+    return {};
+}
+
 } // namespace bw::test

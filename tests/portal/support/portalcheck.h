@@ -3,6 +3,7 @@
 #include "checkcontroller.h"
 #include "checkfields.h"
 #include "portalinputs.h"
+#include "portalsim.h"
 #include "portalwalk.h"
 #include "recordingsink.h"
 #include "simdata.h"
@@ -13,7 +14,10 @@
 #include <QElapsedTimer>
 #include <QWebEngineView>
 
+#include <gtest/gtest.h>
+
 #include <functional>
+#include <memory>
 
 namespace bw::test {
 
@@ -60,6 +64,22 @@ struct ControlledCheck
     Message failure;
     CheckProgress last;
     qint64 elapsedMs = 0; // from start to the end
+};
+
+// A test suite whose tests share one portal simulator: a suite's SetUpTestSuite() calls
+// startSimulator() with its accounts; the simulator stops after the suite's last test.
+class SimulatorSuite : public ::testing::Test
+{
+protected:
+    static void startSimulator(const portalsim::SimConfig &config);
+    static void TearDownTestSuite();
+    // The records the simulator serves for a user's phone and month, oldest first, up to its
+    // today.
+    static QList<portalsim::UsageRecord> records(const QString &userId, const QString &phone,
+                                                 QDate month);
+
+    static inline std::unique_ptr<portalsim::SimConfig> s_config;
+    static inline std::unique_ptr<portalsim::PortalSimulator> s_sim;
 };
 
 } // namespace bw::test
